@@ -1,0 +1,20 @@
+#include "app/App.h"
+
+#include <QFileOpenEvent>
+
+#include "app/Window1.h"
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Zelvane Trovik"));
+  setOrganizationName(QStringLiteral("Zelvane"));
+  setApplicationVersion(QStringLiteral("1.16"));
+}
+
+void App::quitRequested() {
+  if (Window1* w = Window1::existing()) {
+    if (!w->close()) return;  // the user kept the unsaved flight
+  }
+  QCoreApplication::quit();
+}
+
+bool App::event(QEvent* e) { return QApplication::event(e); }

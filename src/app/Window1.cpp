@@ -1,0 +1,356 @@
+#include "app/Window1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QUrl>
+
+#include "app/Canvas.h"
+#include "app/FileTypes.h"
+#include "app/Fonts.h"
+#include "app/MenuBar1.h"
+#include "link/SerialConnection.h"
+
+namespace {
+
+constexpr int kDesignWidth = 512;
+constexpr int kDesignHeight = 466;
+
+enum Lock { LeftTop, LeftBottom, RightBottom, RightTop };
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& r, bool rightAligned,
+                  const QFont& font) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  l->setFont(font);
+  l->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  return l;
+}
+
+QFont boldUnderlined(QFont f) {
+  f.setBold(true);
+  f.setUnderline(true);
+  return f;
+}
+
+QFont bold(QFont f) {
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+Window1::Window1() {
+  claimInstance(this);
+  setAttribute(Qt::WA_DeleteOnClose);
+  // The five arrays are allocated, zeroed, by FlightRecord; the rest starts at zero.
+  Layout();
+  CreateControls();
+  AddMenuHandlers();
+  Event_Open();
+}
+
+Window1::~Window1() {
+  releaseInstance(this);
+}
+
+void Window1::Layout() {
+  setMenuBar(MenuBar1::instance());
+  setWindowTitle(QStringLiteral("Zelvane Trovik"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("content"));
+  content_->setMinimumSize(kDesignWidth, kDesignHeight);
+  content_->setMaximumSize(32000, 32000);
+  setCentralWidget(content_);
+  content_->installEventFilter(this);
+  setContentSize(kDesignWidth, kDesignHeight);
+}
+
+void Window1::CreateControls() {
+  _CreateControls0();
+  _CreateControls1();
+}
+
+void Window1::_CreateControls0() {
+  QWidget* c = content_;
+  const QFont small = smallSystemFont();
+  const QFont sys = systemFont();
+  auto place = [this](QWidget* w, const QRect& r, Lock lock, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    placements_.push_back({w, r, lock});
+  };
+
+  // The model box holds its four labels, which show its white through them.
+  Rectangle1_ = new QFrame(c);
+  Rectangle1_->setFrameShape(QFrame::Box);
+  Rectangle1_->setLineWidth(1);
+  Rectangle1_->setAutoFillBackground(true);
+  QPalette pal = Rectangle1_->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  Rectangle1_->setPalette(pal);
+  place(Rectangle1_, QRect(305, 430, 187, 22), RightBottom, "Rectangle1");
+  const QPoint box(305, 430);
+  SerialNumberText_ = makeLabel(Rectangle1_, QString(), QRect(QPoint(455, 431) - box, QSize(37, 20)), false, small);
+  SerialNumberText_->setObjectName(QStringLiteral("SerialNumberText"));
+  Label11_ = makeLabel(Rectangle1_, QStringLiteral("Serial #:"), QRect(QPoint(405, 431) - box, QSize(43, 20)), true, small);
+  Label11_->setObjectName(QStringLiteral("Label11"));
+  Label10_ = makeLabel(Rectangle1_, QStringLiteral("Model:"), QRect(QPoint(309, 431) - box, QSize(38, 20)), true, small);
+  Label10_->setObjectName(QStringLiteral("Label10"));
+  ModelText_ = makeLabel(Rectangle1_, QString(), QRect(QPoint(352, 431) - box, QSize(38, 20)), false, small);
+  ModelText_->setObjectName(QStringLiteral("ModelText"));
+
+  SmoothAltCheck_ = new QCheckBox(QStringLiteral("Smoothed Alt"), c);
+  SmoothAltCheck_->setFont(small);
+  place(SmoothAltCheck_, QRect(175, 339, 100, 20), LeftBottom, "SmoothAltCheck");
+
+  Serial1_ = new SerialConnection(this);
+  Serial1_->setObjectName(QStringLiteral("Serial1"));
+
+  Label1_ = makeLabel(c, QStringLiteral("Ground Elev:"), QRect(), true, small);
+  place(Label1_, QRect(15, 339, 77, 20), LeftBottom, "Label1");
+  Label2_ = makeLabel(c, QStringLiteral("NumSamps:"), QRect(), true, small);
+  place(Label2_, QRect(15, 362, 77, 20), LeftBottom, "Label2");
+  GroundText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(GroundText_, QRect(97, 339, 70, 20), LeftBottom, "GroundText");
+  NumSampText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(NumSampText_, QRect(97, 362, 70, 20), LeftBottom, "NumSampText");
+
+  Canvas1_ = new ::Canvas(c);
+  place(Canvas1_, QRect(20, 30, 472, 256), LeftTop, "Canvas1");
+
+  CommentArea_ = new QTextEdit(c);
+  CommentArea_->setFont(sys);
+  CommentArea_->setAcceptRichText(false);
+  CommentArea_->setTabChangesFocus(true);
+  CommentArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  CommentArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  CommentArea_->setLineWrapMode(QTextEdit::WidgetWidth);
+  place(CommentArea_, QRect(302, 315, 190, 100), LeftBottom, "CommentArea");
+  connect(CommentArea_, &QTextEdit::textChanged, this, &Window1::CommentArea_TextChange);
+
+  CommentLabel_ = makeLabel(c, QStringLiteral("Comments"), QRect(), false, small);
+  place(CommentLabel_, QRect(302, 295, 100, 20), LeftBottom, "CommentLabel");
+  ApogeeText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(ApogeeText_, QRect(97, 316, 70, 20), LeftBottom, "ApogeeText");
+  Label4_ = makeLabel(c, QStringLiteral("Apogee Alt:"), QRect(), true, small);
+  place(Label4_, QRect(15, 316, 77, 20), LeftBottom, "Label4");
+  Label5_ = makeLabel(c, QStringLiteral("Main Deploy:"), QRect(), true, small);
+  place(Label5_, QRect(15, 385, 77, 20), LeftBottom, "Label5");
+  MainDepText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(MainDepText_, QRect(97, 385, 70, 20), LeftBottom, "MainDepText");
+  ApgDelText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(ApgDelText_, QRect(97, 408, 70, 20), LeftBottom, "ApgDelText");
+  Label6_ = makeLabel(c, QStringLiteral("Apogee Delay:"), QRect(), true, small);
+  place(Label6_, QRect(15, 408, 77, 20), LeftBottom, "Label6");
+}
+
+void Window1::_CreateControls1() {
+  QWidget* c = content_;
+  const QFont small = smallSystemFont();
+  const QFont sys = systemFont();
+  auto place = [this](QWidget* w, const QRect& r, Lock lock, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    placements_.push_back({w, r, lock});
+  };
+
+  Label7_ = makeLabel(c, QStringLiteral("Displayed"), QRect(), false, boldUnderlined(small));
+  place(Label7_, QRect(175, 295, 60, 20), LeftBottom, "Label7");
+
+  RawAltCheck_ = new QCheckBox(QStringLiteral("Raw Altitude"), c);
+  RawAltCheck_->setFont(small);
+  RawAltCheck_->setChecked(true);
+  place(RawAltCheck_, QRect(175, 316, 100, 20), LeftBottom, "RawAltCheck");
+
+  AuxCheck_ = new QCheckBox(c);
+  AuxCheck_->setFont(small);
+  place(AuxCheck_, QRect(175, 362, 15, 20), LeftBottom, "AuxCheck");
+
+  // The window's only radio buttons: one group, so selecting one clears the other two.
+  VelocityButton_ = new QRadioButton(QStringLiteral("Velocity"), c);
+  VelocityButton_->setFont(small);
+  VelocityButton_->setChecked(true);
+  VelocityButton_->setEnabled(false);
+  place(VelocityButton_, QRect(196, 362, 86, 20), LeftBottom, "VelocityButton");
+  TemperatureButton_ = new QRadioButton(QStringLiteral("Temperature"), c);
+  TemperatureButton_->setFont(small);
+  TemperatureButton_->setEnabled(false);
+  place(TemperatureButton_, QRect(196, 385, 98, 20), LeftBottom, "TemperatureButton");
+  VoltageButton_ = new QRadioButton(QStringLiteral("Voltage"), c);
+  VoltageButton_->setFont(small);
+  VoltageButton_->setEnabled(false);
+  place(VoltageButton_, QRect(196, 408, 73, 20), LeftBottom, "VoltageButton");
+
+  Label8_ = makeLabel(c, QStringLiteral("Statistics:"), QRect(), true, boldUnderlined(small));
+  place(Label8_, QRect(15, 295, 75, 20), LeftBottom, "Label8");
+  Label9_ = makeLabel(c, QStringLiteral("FlightNum:"), QRect(), true, small);
+  place(Label9_, QRect(15, 431, 77, 20), LeftBottom, "Label9");
+  FlightNumText_ = makeLabel(c, QString(), QRect(), false, small);
+  place(FlightNumText_, QRect(97, 431, 70, 20), LeftBottom, "FlightNumText");
+
+  MaxID_ = makeLabel(c, QString(), QRect(), false, sys);
+  place(MaxID_, QRect(204, 430, 25, 20), LeftBottom, "MaxID");
+  MaxIM_ = makeLabel(c, QString(), QRect(), false, sys);
+  place(MaxIM_, QRect(261, 430, 25, 20), LeftBottom, "MaxIM");
+  MaxIDLabel_ = makeLabel(c, QStringLiteral("PID:"), QRect(), true, sys);
+  place(MaxIDLabel_, QRect(175, 430, 25, 20), LeftBottom, "MaxIDLabel");
+  MaxIMLabel_ = makeLabel(c, QStringLiteral("PIM:"), QRect(), true, sys);
+  place(MaxIMLabel_, QRect(232, 430, 25, 20), LeftBottom, "MaxIMLabel");
+  for (QLabel* l : {MaxID_, MaxIM_, MaxIDLabel_, MaxIMLabel_}) l->hide();
+
+  AltitudeLabel_ = makeLabel(c, QStringLiteral("Altitude (Feet)"), QRect(), false, bold(sys));
+  place(AltitudeLabel_, QRect(20, 7, 92, 20), LeftTop, "AltitudeLabel");
+  VelocityLabel_ = makeLabel(c, QStringLiteral("Velocity (Feet/Second)"), QRect(), true, bold(sys));
+  place(VelocityLabel_, QRect(352, 7, 140, 20), RightTop, "VelocityLabel");
+  AltitudeLabel_->hide();
+  VelocityLabel_->hide();
+
+  PushButton1_ = new QPushButton(QStringLiteral("Help"), c);
+  PushButton1_->setFont(sys);
+  PushButton1_->setAutoDefault(false);
+  PushButton1_->setDefault(false);
+  place(PushButton1_, QRect(432, 291, 60, 20), RightBottom, "PushButton1");
+
+  // Keyboard focus: the comment, the series controls, then Help; labels take none.
+  setTabOrder(CommentArea_, RawAltCheck_);
+  setTabOrder(RawAltCheck_, SmoothAltCheck_);
+  setTabOrder(SmoothAltCheck_, AuxCheck_);
+  setTabOrder(AuxCheck_, VelocityButton_);
+  setTabOrder(VelocityButton_, TemperatureButton_);
+  setTabOrder(TemperatureButton_, VoltageButton_);
+  setTabOrder(VoltageButton_, PushButton1_);
+}
+
+void Window1::setContentSize(int width, int height) {
+  // The frame around the content (the menu bar) is whatever the window adds beyond it.
+  const int extraH = menuBar() ? menuBar()->sizeHint().height() : 0;
+  resize(width, height + extraH);
+  content_->resize(width, height);
+  applyResizeRule();
+}
+
+QSize Window1::contentSize() const { return content_->size(); }
+
+void Window1::applyResizeRule() {
+  if (!Canvas1_) return;  // the layout sizes the window before the controls exist
+  const int W = content_->width();
+  const int H = content_->height();
+  for (const Placement& p : placements_) {
+    QRect r = p.design;
+    if (p.lock == RightBottom || p.lock == RightTop) r.moveLeft(p.design.left() + W - kDesignWidth);
+    if (p.lock == RightBottom || p.lock == LeftBottom) r.moveTop(p.design.top() + H - kDesignHeight);
+    p.w->setGeometry(r);
+  }
+  Canvas1_->resize(W - 40, H - 210);
+  CommentArea_->resize(W - 322, CommentArea_->height());
+  CommentArea_->move(W - CommentArea_->width() - 20, CommentArea_->y());
+  CommentLabel_->move(W - CommentArea_->width() - 20, CommentLabel_->y());
+}
+
+bool Window1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::Resize) Event_Resized();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::Event_Resized() { applyResizeRule(); }
+void Window1::Event_Resizing() { applyResizeRule(); }
+
+void Window1::CommentArea_TextChange() { FileChanged = true; }
+
+// ---- menus
+
+QAction* Window1::menuElement(const QString& name) const {
+  auto* bar = qobject_cast<MenuBar1*>(menuBar());
+  return bar ? bar->element(name) : nullptr;
+}
+QAction* Window1::FileOpen() const { return menuElement(QStringLiteral("FileOpen")); }
+QAction* Window1::FileSave() const { return menuElement(QStringLiteral("FileSave")); }
+QAction* Window1::FileSaveAs() const { return menuElement(QStringLiteral("FileSaveAs")); }
+QAction* Window1::FilePageSetup() const { return menuElement(QStringLiteral("FilePageSetup")); }
+QAction* Window1::FilePrint() const { return menuElement(QStringLiteral("FilePrint")); }
+QAction* Window1::FileQuit() const { return menuElement(QStringLiteral("FileQuit")); }
+QAction* Window1::EditPreferences() const { return menuElement(QStringLiteral("EditPreferences")); }
+QAction* Window1::AltimeterCommPort() const { return menuElement(QStringLiteral("AltimeterCommPort")); }
+QAction* Window1::AltimeterSetup() const { return menuElement(QStringLiteral("AltimeterSetup")); }
+QAction* Window1::AltimeterTest() const { return menuElement(QStringLiteral("AltimeterTest")); }
+QAction* Window1::DataAcquire() const { return menuElement(QStringLiteral("DataAcquire")); }
+QAction* Window1::DataInspect() const { return menuElement(QStringLiteral("DataInspect")); }
+
+void Window1::AddMenuHandlers() {
+  auto* bar = qobject_cast<MenuBar1*>(menuBar());
+  for (const char* m : {"FileMenu", "EditMenu", "AltimeterMenu", "DataMenu"})
+    connect(bar->menu(QString::fromLatin1(m)), &QMenu::aboutToShow, this, &Window1::Event_EnableMenuItems);
+  // Each subsystem binds the handlers it owns.
+  bindPlotHandlers();
+  bindLinkHandlers();
+  bindFileHandlers();
+  bindAltimeterHandlers();
+  Event_EnableMenuItems();
+}
+
+void Window1::bindMenu(const char* item, bool (Window1::*handler)()) {
+  if (QAction* a = menuElement(QString::fromLatin1(item)))
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
+void Window1::Event_EnableMenuItems() {
+  AltimeterCommPort()->setEnabled(true);
+  FileOpen()->setEnabled(true);
+  for (QAction* a : {DataAcquire(), AltimeterSetup(), AltimeterTest()}) a->setEnabled(PortChosen);
+  for (QAction* a : {DataInspect(), FilePageSetup(), FilePrint(), FileSaveAs()}) a->setEnabled(GotData);
+  // Save also needs a whole flight: after a download that failed part-way it must not write a
+  // half-replaced flight over the file that was opened last.
+  FileSave()->setEnabled(FileChanged && !TheInFile.isEmpty() && GotData);
+}
+
+// ---- open and close
+
+void Window1::Event_Open() {
+  // Dropped flight files are accepted; nothing acts on a drop.
+  setAcceptDrops(true);
+  SoftRev = 1.16f;
+  CurrentFileName.clear();
+  FileChanged = false;
+  GotData = false;
+  PortChosen = false;
+  SerPort = -1;
+  NumSamps = 0;
+  Farenheit = true;
+  PrintInColor = true;
+  ShowMarkers = true;
+  PlotNegAlts = false;
+  PageSetupString.clear();
+  setContentSize(768, 626);
+  show();
+}
+
+void Window1::dragEnterEvent(QDragEnterEvent* event) {
+  const QString ext = FileTypes::AltDataFile().extension;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile() && url.toLocalFile().endsWith(ext, Qt::CaseInsensitive)) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void Window1::dropEvent(QDropEvent* event) { event->acceptProposedAction(); }
+
+void Window1::closeEvent(QCloseEvent* event) {
+  releaseInstance(this);
+  event->accept();
+}

@@ -1,0 +1,201 @@
+#pragma once
+// The main window: the hub that owns the flight record, the serial connection, the document
+// state and the display choices, and holds every menu handler. Operations that belong to the
+// plot, the link, the flight files or the altimeter windows keep their names here, but their
+// bodies live in those folders and delegate to their own classes.
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "app/FlightRecord.h"
+#include "app/SingleInstance.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QFrame;
+class QLabel;
+class QPageSetupDialog;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class Canvas;
+class SerialConnection;
+
+class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<Window1> {
+  Q_OBJECT
+ public:
+  Window1();
+  ~Window1() override;
+
+  // ---- link state
+  qint32 SerPort = 0;
+  QByteArray TheRXData;  // raw bytes from the altimeter, no text conversion
+  bool PortChosen = false;
+
+  // ---- display and printing choices
+  bool Farenheit = false;
+  bool ShowMarkers = false;
+  bool PlotNegAlts = false;
+  bool PrintInColor = false;
+  std::unique_ptr<QPrinter> PageSettings;  // none until first needed
+  QString PageSetupString;
+  float SoftRev = 0;
+
+  // ---- document state
+  bool FileChanged = false;
+  QString CurrentFileName;
+  bool DeleteOK = false;
+  QString TheInFile;   // the document's file; empty for none
+  QString TheOutFile;  // the file being written
+
+  // ---- controls, in creation order
+  QFrame* Rectangle1() const { return Rectangle1_; }
+  QLabel* SerialNumberText() const { return SerialNumberText_; }
+  QLabel* Label11() const { return Label11_; }
+  QLabel* Label10() const { return Label10_; }
+  QLabel* ModelText() const { return ModelText_; }
+  QCheckBox* SmoothAltCheck() const { return SmoothAltCheck_; }
+  SerialConnection* Serial1() const { return Serial1_; }
+  QLabel* Label1() const { return Label1_; }
+  QLabel* Label2() const { return Label2_; }
+  QLabel* GroundText() const { return GroundText_; }
+  QLabel* NumSampText() const { return NumSampText_; }
+  ::Canvas* Canvas1() const { return Canvas1_; }
+  QTextEdit* CommentArea() const { return CommentArea_; }
+  QLabel* CommentLabel() const { return CommentLabel_; }
+  QLabel* ApogeeText() const { return ApogeeText_; }
+  QLabel* Label4() const { return Label4_; }
+  QLabel* Label5() const { return Label5_; }
+  QLabel* MainDepText() const { return MainDepText_; }
+  QLabel* ApgDelText() const { return ApgDelText_; }
+  QLabel* Label6() const { return Label6_; }
+  QLabel* Label7() const { return Label7_; }
+  QCheckBox* RawAltCheck() const { return RawAltCheck_; }
+  QCheckBox* AuxCheck() const { return AuxCheck_; }
+  QRadioButton* VelocityButton() const { return VelocityButton_; }
+  QRadioButton* TemperatureButton() const { return TemperatureButton_; }
+  QRadioButton* VoltageButton() const { return VoltageButton_; }
+  QLabel* Label8() const { return Label8_; }
+  QLabel* Label9() const { return Label9_; }
+  QLabel* FlightNumText() const { return FlightNumText_; }
+  QLabel* MaxID() const { return MaxID_; }
+  QLabel* MaxIM() const { return MaxIM_; }
+  QLabel* MaxIDLabel() const { return MaxIDLabel_; }
+  QLabel* MaxIMLabel() const { return MaxIMLabel_; }
+  QLabel* AltitudeLabel() const { return AltitudeLabel_; }
+  QLabel* VelocityLabel() const { return VelocityLabel_; }
+  QPushButton* PushButton1() const { return PushButton1_; }
+
+  // The window's content: the area below the menu bar in which the controls stand.
+  QWidget* content() const { return content_; }
+  // Sets the size of the content area, as the design and the preferences give it.
+  void setContentSize(int width, int height);
+  QSize contentSize() const;
+
+  // ---- menu elements
+  QAction* menuElement(const QString& name) const;
+  QAction* FileOpen() const;
+  QAction* FileSave() const;
+  QAction* FileSaveAs() const;
+  QAction* FilePageSetup() const;
+  QAction* FilePrint() const;
+  QAction* FileQuit() const;
+  QAction* EditPreferences() const;
+  QAction* AltimeterCommPort() const;
+  QAction* AltimeterSetup() const;
+  QAction* AltimeterTest() const;
+  QAction* DataAcquire() const;
+  QAction* DataInspect() const;
+
+  // ---- window events
+  void Layout();
+  void CreateControls();
+  void AddMenuHandlers();
+  void Event_Open();
+  void Event_EnableMenuItems();
+  void Event_Resized();
+  void Event_Resizing();
+  void CommentArea_TextChange();
+  // The rule by which the canvas and the comment field follow the window's size.
+  void applyResizeRule();
+
+  // ---- plot, raw-data window and printing (src/plot)
+
+  // ---- altimeter link and download (src/link)
+
+  // ---- flight files and preferences window (src/files)
+
+  // ---- altimeter setup, beeper and test (src/altimeter)
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Binds a menu item, found by its name, to one of the window's handlers.
+  void bindMenu(const char* item, bool (Window1::*handler)());
+  // Each subsystem binds its own control events and menu handlers.
+  void bindPlotHandlers();
+  void bindLinkHandlers();
+  void bindFileHandlers();
+  void bindAltimeterHandlers();
+  void _CreateControls0();
+  void _CreateControls1();
+
+  struct Placement {
+    QWidget* w;
+    QRect design;  // in the content area at the design size
+    int lock;
+  };
+  std::vector<Placement> placements_;  // the controls that move by their edge locks
+  QWidget* content_ = nullptr;
+  QFrame* Rectangle1_ = nullptr;
+  QLabel* SerialNumberText_ = nullptr;
+  QLabel* Label11_ = nullptr;
+  QLabel* Label10_ = nullptr;
+  QLabel* ModelText_ = nullptr;
+  QCheckBox* SmoothAltCheck_ = nullptr;
+  SerialConnection* Serial1_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  QLabel* Label2_ = nullptr;
+  QLabel* GroundText_ = nullptr;
+  QLabel* NumSampText_ = nullptr;
+  ::Canvas* Canvas1_ = nullptr;
+  QTextEdit* CommentArea_ = nullptr;
+  QLabel* CommentLabel_ = nullptr;
+  QLabel* ApogeeText_ = nullptr;
+  QLabel* Label4_ = nullptr;
+  QLabel* Label5_ = nullptr;
+  QLabel* MainDepText_ = nullptr;
+  QLabel* ApgDelText_ = nullptr;
+  QLabel* Label6_ = nullptr;
+  QLabel* Label7_ = nullptr;
+  QCheckBox* RawAltCheck_ = nullptr;
+  QCheckBox* AuxCheck_ = nullptr;
+  QRadioButton* VelocityButton_ = nullptr;
+  QRadioButton* TemperatureButton_ = nullptr;
+  QRadioButton* VoltageButton_ = nullptr;
+  QLabel* Label8_ = nullptr;
+  QLabel* Label9_ = nullptr;
+  QLabel* FlightNumText_ = nullptr;
+  QLabel* MaxID_ = nullptr;
+  QLabel* MaxIM_ = nullptr;
+  QLabel* MaxIDLabel_ = nullptr;
+  QLabel* MaxIMLabel_ = nullptr;
+  QLabel* AltitudeLabel_ = nullptr;
+  QLabel* VelocityLabel_ = nullptr;
+  QPushButton* PushButton1_ = nullptr;
+};

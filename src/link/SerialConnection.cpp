@@ -1,0 +1,27 @@
+#include "link/SerialConnection.h"
+
+#include <QWidget>
+
+#include "link/SerialPortList.h"
+
+SerialConnection::SerialConnection(QWidget* owner)
+    : QObject(owner), owner_(owner), transport_(SerialTransports::make()) {
+  connect(transport_.get(), &SerialTransport::readyRead, this, &SerialConnection::DataAvailable);
+  connect(transport_.get(), &SerialTransport::lost, this, &SerialConnection::lost);
+}
+
+SerialConnection::~SerialConnection() { transport_->close(); }
+
+bool SerialConnection::openPort(int portIndex) {
+  const SerialPortList& ports = SerialPortList::system();
+  if (portIndex < 0 || portIndex >= ports.count()) return false;
+  const QString name = ports.name(portIndex);
+  // A port cannot be opened twice; close whatever is open before binding another.
+  transport_->close();
+  transport_->bind(name);
+  transport_->applyLineSettings();
+  if (!transport_->open()) return false;
+  transport_->reset();
+  openedName_ = name;
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The main window's serial connection to the altimeter (the control named Serial1): one
+// transport, bound to a port of the system's list, and its data-available event.
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "link/SerialTransport.h"
+
+class QWidget;
+
+class SerialConnection : public QObject {
+  Q_OBJECT
+ public:
+  explicit SerialConnection(QWidget* owner);
+  ~SerialConnection() override;
+
+  QWidget* ownerWindow() const { return owner_; }
+  int Index() const { return -1; }  // a single control, not part of an array
+
+  SerialTransport& transport() { return *transport_; }
+  bool isOpen() const { return transport_->isOpen(); }
+  void close() { transport_->close(); }
+  // The name of the port that was last opened successfully, empty when none is open.
+  QString openedName() const { return isOpen() ? openedName_ : QString(); }
+
+  // Binds to entry `portIndex` of the system's serial port list, applies the fixed line
+  // settings, opens and, when that worked, resets. An index outside the list is a failed open.
+  bool openPort(int portIndex);
+
+ signals:
+  void DataAvailable();
+  void lost();
+
+ private:
+  QPointer<QWidget> owner_;
+  std::unique_ptr<SerialTransport> transport_;
+  QString openedName_;
+};

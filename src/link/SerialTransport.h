@@ -1,0 +1,46 @@
+#pragma once
+// The byte pipe under the main window's serial connection. The real one is a QSerialPort;
+// tests put the simulated altimeter here.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class SerialTransport : public QObject {
+  Q_OBJECT
+ public:
+  ~SerialTransport() override = default;
+
+  virtual void bind(const QString& portName) = 0;
+  virtual QString boundName() const = 0;
+  // The fixed line settings, applied in the order the altimeter's link expects: 57600 bit/s,
+  // 8 data bits, CTS off, DTR off, XON/XOFF off, no parity, 1 stop bit.
+  virtual void applyLineSettings() = 0;
+  virtual bool open() = 0;
+  virtual void reset() = 0;  // drops whatever is buffered either way
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+
+  virtual qint64 write(const QByteArray& bytes) = 0;
+  virtual bool waitForBytesWritten(int msecs) = 0;
+  virtual void flush() = 0;
+  // Makes the bytes received so far available; readyRead() is emitted when there are any.
+  virtual void poll() = 0;
+  virtual QByteArray readAll() = 0;
+  virtual qint64 bytesAvailable() const = 0;
+
+ signals:
+  void readyRead();
+  // The port reported an error it cannot recover from (the cable was pulled, the device went).
+  void lost();
+};
+
+using SerialTransportFactory = std::function<std::unique_ptr<SerialTransport>()>;
+
+namespace SerialTransports {
+std::unique_ptr<SerialTransport> make();
+// Installs a factory (an empty one restores QSerialPort); returns the previous factory.
+SerialTransportFactory setFactory(SerialTransportFactory factory);
+}  // namespace SerialTransports
