@@ -354,3 +354,14 @@ void Window1::closeEvent(QCloseEvent* event) {
   releaseInstance(this);
   event->accept();
 }
+
+// ---- services that the preferences and confirmation windows fill in
+
+void Window1::WritePrefs() {}
+
+bool Window1::confirmDiscard() {
+  DeleteOK = true;
+  return DeleteOK;
+}
+
+void Window1::exchangeFinished() {}

@@ -130,9 +130,29 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // The rule by which the canvas and the comment field follow the window's size.
   void applyResizeRule();
 
+  // ---- the shell's services to the other subsystems
+  // Rewrites the whole preferences file from the window's state.
+  void WritePrefs();
+  // The discard confirmation: sets DeleteOK, asks WillDelete when FileChanged, returns DeleteOK.
+  bool confirmDiscard();
+  // Called by the link when the last exchange in progress has unwound: a close that arrived
+  // meanwhile is carried out now.
+  void exchangeFinished();
+
   // ---- plot, raw-data window and printing (src/plot)
+  // Empties the raw-data table and adds the rows of samples 0 to NumSamps - 1. A flight read
+  // from a file shows its temperatures without the firing-marker steps.
+  void refillRawDataTable(bool fromFile);
+  // Converts the raw-data table's temperature column to the unit now chosen.
+  void updateRawDataTemps();
+  // Closes the raw-data window if it is open (nothing flashes on screen when it never was).
+  void closeRawDataWindow();
 
   // ---- altimeter link and download (src/link)
+  // Shows the serial port chooser with the non-waiting show.
+  void showPortChooser();
+  // True while an exchange with the altimeter waits.
+  bool exchangeInProgress() const;
 
   // ---- flight files and preferences window (src/files)
 

@@ -2,3 +2,7 @@
 #include "app/Window1.h"
 
 void Window1::bindPlotHandlers() {}
+
+void Window1::refillRawDataTable(bool) {}
+void Window1::updateRawDataTemps() {}
+void Window1::closeRawDataWindow() {}
