@@ -14,12 +14,15 @@
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "support/AlertRecorder.h"
+#include "support/FakeSerialPorts.h"
 #include "support/TestEnvironment.h"
 
 class Window1Test : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   AlertRecorder alerts_;  // the open event's first-run and port messages
+  FakePortList ports_;
+  FakeTransports transports_;
 
   Window1* w = nullptr;
 
