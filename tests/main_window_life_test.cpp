@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "app/Alerts.h"
 #include "app/App.h"
 #include "app/Canvas.h"
 #include "app/Preferences.h"
@@ -16,6 +18,7 @@
 #include "link/SerialConnection.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
+#include "support/MainWindowTesting.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -111,11 +114,7 @@ class MainWindowLifeTest : public QObject {
     transports_.log = PortLog{};
   }
   void cleanup() {
-    if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
-      open->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeMainWindow();
     QVERIFY(!Window1::existing());
     QVERIFY(!WillDelete::existing());
     removePrefs();
@@ -197,6 +196,26 @@ class MainWindowLifeTest : public QObject {
       QCOMPARE(w->Canvas1()->size(), QSize(984, 490));
       QCOMPARE(w->CommentArea()->width(), 702);
     }
+  }
+
+  void portNameFromTheFileIsShownAsPlainText() {
+    // With the real message boxes: a name that looks like markup is shown as it stands.
+    AlertSink* recorder = Alerts::setSink(nullptr);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        format = box->textFormat();
+        shown = box->text();
+        box->accept();
+      }
+    });
+    poll.start(5);
+    openWith(savedWith("<b>ttyUSB9</b>"), {QStringLiteral("ttyUSB0")});
+    Alerts::setSink(recorder);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, QStringLiteral("<b>ttyUSB9</b>") + kNotPresent);
   }
 
   void openSetsTheStartingValues() {

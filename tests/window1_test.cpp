@@ -15,6 +15,7 @@
 #include "app/Window1.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
+#include "support/MainWindowTesting.h"
 #include "support/TestEnvironment.h"
 
 class Window1Test : public QObject {
@@ -32,11 +33,7 @@ class Window1Test : public QObject {
     QVERIFY(w);
   }
   void cleanup() {
-    if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
-      open->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeMainWindow();
     QVERIFY(!Window1::existing());
   }
 

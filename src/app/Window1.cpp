@@ -489,8 +489,9 @@ void Window1::WritePrefs() {
 }
 
 bool Window1::confirmDiscard() {
-  // Only one confirmation asks at a time; a second caller meanwhile does not go on.
-  if (WillDelete::existing()) return false;
+  // Only one confirmation asks at a time: a caller that comes while one waits (a file opened
+  // from the desktop, say) does not go on, and leaves the waiting answer alone.
+  if (FileChanged && WillDelete::existing()) return false;
   DeleteOK = true;
   if (FileChanged) WillDelete::instance()->exec();
   return DeleteOK;
