@@ -13,11 +13,17 @@
 #include "app/Images.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
+#include "support/AlertRecorder.h"
+#include "support/FakeSerialPorts.h"
+#include "support/MainWindowTesting.h"
 #include "support/TestEnvironment.h"
 
 class Window1Test : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  AlertRecorder alerts_;  // the open event's first-run and port messages
+  FakePortList ports_;
+  FakeTransports transports_;
 
   Window1* w = nullptr;
 
@@ -27,11 +33,7 @@ class Window1Test : public QObject {
     QVERIFY(w);
   }
   void cleanup() {
-    if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
-      open->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeMainWindow();
     QVERIFY(!Window1::existing());
   }
 
@@ -240,7 +242,7 @@ class Window1Test : public QObject {
       QCOMPARE(bar[int(m)]->text(), QString::fromLatin1(menus[m].first));
       const QList<QAction*> items = bar[int(m)]->menu()->actions();
       QCOMPARE(items.size(), int(menus[m].second.size()));
-      for (size_t i = 0; i < items.size(); ++i) {
+      for (qsizetype i = 0; i < items.size(); ++i) {
         const Item& want = menus[m].second[i];
         QAction* a = items[int(i)];
         QCOMPARE(a->objectName(), QString::fromLatin1(want.name));

@@ -5,25 +5,30 @@
 
 namespace {
 
+// Texts are shown as given: a port name read from a file must never be taken as markup.
+int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, title, text, buttons);
+  box.setTextFormat(Qt::PlainText);
+  if (byDefault != QMessageBox::NoButton) box.setDefaultButton(byDefault);
+  return box.exec();
+}
+
 class MessageBoxSink : public AlertSink {
  public:
   void alert(const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
-    box.exec();
+    runBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
   }
   bool question(const QString& title, const QString& text) override {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    return runBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
   }
   bool caution(const QString& title, const QString& text) override {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return runBox(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  QMessageBox::Cancel) == QMessageBox::Ok;
   }
   void notice(const QString& title, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
-    box.exec();
+    runBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::NoButton);
   }
 };
 

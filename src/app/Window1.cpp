@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QFrame>
@@ -13,13 +14,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
+#include "app/Alerts.h"
 #include "app/Canvas.h"
 #include "app/FileTypes.h"
 #include "app/Fonts.h"
+#include "app/HelpWindow.h"
 #include "app/MenuBar1.h"
+#include "app/PlotHelp.h"
+#include "app/WillDelete.h"
 #include "link/SerialConnection.h"
+#include "link/SerialPortList.h"
 
 namespace {
 
@@ -224,6 +231,7 @@ void Window1::_CreateControls1() {
   PushButton1_->setAutoDefault(false);
   PushButton1_->setDefault(false);
   place(PushButton1_, QRect(432, 291, 60, 20), RightBottom, "PushButton1");
+  connect(PushButton1_, &QPushButton::clicked, this, &Window1::PushButton1_Action);
 
   // Keyboard focus: the comment, the series controls, then Help; labels take none.
   setTabOrder(CommentArea_, RawAltCheck_);
@@ -270,6 +278,8 @@ void Window1::Event_Resized() { applyResizeRule(); }
 void Window1::Event_Resizing() { applyResizeRule(); }
 
 void Window1::CommentArea_TextChange() { FileChanged = true; }
+
+void Window1::PushButton1_Action() { HelpWindow::showHelp(QStringLiteral("Plot Window Help"), plotHelpText()); }
 
 // ---- menus
 
@@ -335,7 +345,99 @@ void Window1::Event_Open() {
   PlotNegAlts = false;
   PageSetupString.clear();
   setContentSize(768, 626);
+
+  const Preferences::Reading prefs = ReadPrefs();
+  switch (prefs.outcome) {
+    case Preferences::Outcome::Unavailable:
+      break;
+    case Preferences::Outcome::Missing:
+      MsgBox(QStringLiteral("This appears to be your first time running this program.  If you will be accessing an "
+                            "altimeter, make sure your Linkbridge USB cable is plugged in, the USB driver is "
+                            "installed, and select it in the next window."));
+      showPortChooser();
+      break;
+    case Preferences::Outcome::Corrupt:
+      MsgBox(QStringLiteral("Preferences file is corrupt, preferences not loaded"));
+      showPortChooser();
+      break;
+    case Preferences::Outcome::Read:
+      applyResizeRule();
+      show();
+      startSerialPort(prefs.portName);
+      break;
+  }
   show();
+}
+
+Preferences::Reading Window1::ReadPrefs() {
+  const Preferences::Reading r = Preferences::read(prefsValues());
+  if (r.outcome != Preferences::Outcome::Read) return r;
+  const Preferences::Values& v = r.values;
+  Farenheit = v.Farenheit;
+  PrintInColor = v.PrintInColor;
+  ShowMarkers = v.ShowMarkers;
+  PlotNegAlts = v.PlotNegAlts;
+  PageSetupString = v.PageSetupString;
+  setContentSize(v.width, v.height);
+  return r;
+}
+
+Preferences::Values Window1::prefsValues() const {
+  Preferences::Values v;
+  v.Farenheit = Farenheit;
+  v.PrintInColor = PrintInColor;
+  v.ShowMarkers = ShowMarkers;
+  v.PlotNegAlts = PlotNegAlts;
+  v.width = contentSize().width();
+  v.height = contentSize().height();
+  v.PageSetupString = PageSetupString;
+  return v;
+}
+
+void Window1::startSerialPort(const QString& savedPortName) {
+  const SerialPortList& ports = SerialPortList::system();
+  if (ports.count() < 1) {
+    MsgBox(QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?"));
+    showPortChooser();
+    return;
+  }
+  // When several ports bear the name, the last one is taken.
+  for (int i = 0; i < ports.count(); ++i) {
+    if (ports.name(i).compare(savedPortName, Qt::CaseInsensitive) == 0) SerPort = i;
+  }
+  if (SerPort < 0) {
+    PortChosen = false;
+    SerPort = -1;
+    if (savedPortName.compare(Preferences::kNoPortSelected, Qt::CaseInsensitive) == 0) {
+      if (Alerts::sink().question(QStringLiteral("Port Not Saved"),
+                                  QStringLiteral("No port was chosen last time you used the program.  Select OK "
+                                                 "if you want to choose a port, or cancel if you will just be "
+                                                 "working with saved files.")))
+        showPortChooser();
+    } else {
+      MsgBox(savedPortName + QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?"));
+      showPortChooser();
+    }
+    return;
+  }
+  if (Serial1_->openPort(SerPort)) {
+    PortChosen = true;
+    return;
+  }
+  PortChosen = false;
+  SerPort = -1;
+  MsgBox(QStringLiteral("Can't open selected serial port"));
+  activateWindow();
+  setFocus();
+}
+
+bool Window1::Event_CancelClose(bool) { return !confirmDiscard(); }
+
+void Window1::Event_Close() {
+  WritePrefs();
+  if (PortChosen) Serial1_->close();
+  closeRawDataWindow();
+  // The window is closing already; asking it to close once more would change nothing.
 }
 
 void Window1::dragEnterEvent(QDragEnterEvent* event) {
@@ -351,17 +453,56 @@ void Window1::dragEnterEvent(QDragEnterEvent* event) {
 void Window1::dropEvent(QDropEvent* event) { event->acceptProposedAction(); }
 
 void Window1::closeEvent(QCloseEvent* event) {
+  // Closing the connection under a waiting exchange would pull it from under that exchange:
+  // the close is carried out once the exchange has unwound (exchangeFinished).
+  auto putOff = [this, event] {
+    closePutOff_ = true;
+    event->ignore();
+  };
+  if (exchangeInProgress()) return putOff();
+  if (Event_CancelClose(quitting_)) {
+    quitting_ = false;
+    return event->ignore();
+  }
+  // Timers keep running while the confirmation waits, and one may have begun an exchange.
+  if (exchangeInProgress()) return putOff();
+  Event_Close();
   releaseInstance(this);
   event->accept();
 }
 
-// ---- services that the preferences and confirmation windows fill in
+bool Window1::closeToQuit() {
+  quitting_ = true;
+  const bool closed = close();
+  if (!closed && !closePutOff_) quitting_ = false;
+  return closed;
+}
 
-void Window1::WritePrefs() {}
+// ---- the shell's services
+
+void Window1::WritePrefs() {
+  // The name remembered when the port was opened: after an unplug, index SerPort of the
+  // current list may name another device or none.
+  const QString opened = PortChosen ? Serial1_->openedName() : QString();
+  const QString port = opened.isEmpty() ? Preferences::kNoPortSelected : opened;
+  Preferences::write(Preferences::serialise(prefsValues(), port));  // failure passes silently
+}
 
 bool Window1::confirmDiscard() {
+  // Only one confirmation asks at a time: a caller that comes while one waits (a file opened
+  // from the desktop, say) does not go on, and leaves the waiting answer alone.
+  if (FileChanged && WillDelete::existing()) return false;
   DeleteOK = true;
+  if (FileChanged) WillDelete::instance()->exec();
   return DeleteOK;
 }
 
-void Window1::exchangeFinished() {}
+void Window1::exchangeFinished() {
+  if (!closePutOff_) return;
+  closePutOff_ = false;
+  // Carried out from the event loop, once the exchange's own code has returned.
+  QTimer::singleShot(0, this, [this] {
+    const bool quit = quitting_;
+    if (close() && quit) QCoreApplication::quit();
+  });
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/FlightRecord.h"
+#include "app/Preferences.h"
 #include "app/SingleInstance.h"
 
 class QAction;
@@ -123,10 +124,17 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void CreateControls();
   void AddMenuHandlers();
   void Event_Open();
+  // Restores the settings from the preferences file; yields the outcome and the saved port name.
+  Preferences::Reading ReadPrefs();
+  // The close request: true cancels the close (the user kept the unsaved flight). Closing the
+  // window and quitting are treated alike.
+  bool Event_CancelClose(bool appQuitting);
+  void Event_Close();
   void Event_EnableMenuItems();
   void Event_Resized();
   void Event_Resizing();
   void CommentArea_TextChange();
+  void PushButton1_Action();
   // The rule by which the canvas and the comment field follow the window's size.
   void applyResizeRule();
 
@@ -138,6 +146,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // Called by the link when the last exchange in progress has unwound: a close that arrived
   // meanwhile is carried out now.
   void exchangeFinished();
+  // Quit's road: closes the window as a close request does. False when the close was cancelled
+  // or put off; a close put off by an exchange quits once it is carried out.
+  bool closeToQuit();
 
   // ---- plot, raw-data window and printing (src/plot)
   // Empties the raw-data table and adds the rows of samples 0 to NumSamps - 1. A flight read
@@ -174,6 +185,13 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void bindAltimeterHandlers();
   void _CreateControls0();
   void _CreateControls1();
+  // Opens the saved port by name, or leads the user to the port chooser.
+  void startSerialPort(const QString& savedPortName);
+  // The settings the preferences file carries, as the window holds them now.
+  Preferences::Values prefsValues() const;
+
+  bool closePutOff_ = false;  // a close arrived while an exchange waited
+  bool quitting_ = false;     // the close under way is part of quitting
 
   struct Placement {
     QWidget* w;

@@ -1,0 +1,21 @@
+// Any bytes in the preferences file: the reader must not crash, and whatever it reads must
+// survive a write and a second read unchanged.
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/Preferences.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const Preferences::Reading first = Preferences::parse(bytes);
+  if (first.outcome != Preferences::Outcome::Read) {
+    if (first.outcome != Preferences::Outcome::Corrupt || !(first.values == Preferences::Values())) std::abort();
+    return 0;
+  }
+  const Preferences::Values& v = first.values;
+  if (v.width < 512 || v.width > 1999 || v.height < 466 || v.height > 1999) std::abort();
+  const Preferences::Reading again = Preferences::parse(Preferences::serialise(v, first.portName));
+  if (again.outcome != Preferences::Outcome::Read || !(again.values == v) || again.portName != first.portName)
+    std::abort();
+  return 0;
+}

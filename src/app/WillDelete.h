@@ -1,0 +1,44 @@
+#pragma once
+// The discard confirmation: asks before an action drops a flight or a comment that has not been
+// saved, and leaves the answer in the main window's DeleteOK. Callers set DeleteOK to true and
+// run it with exec() only when there are unsaved changes (Window1::confirmDiscard).
+
+#include <QDialog>
+
+#include "app/SingleInstance.h"
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+class WillDelete : public QDialog, public SingleInstance<WillDelete> {
+  Q_OBJECT
+ public:
+  // Visible at once, already modal; the caller's exec() waits for the answer.
+  WillDelete();
+  ~WillDelete() override;
+
+  QPushButton* CancelButton() const { return CancelButton_; }
+  QPushButton* OKButton() const { return OKButton_; }
+  QLabel* Label1() const { return Label1_; }
+
+  void CancelButton_Action();
+  void OKButton_Action();
+  void Event_Paint(QPainter& g);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Layout();
+  void CreateControls();
+  void _CreateControls0();
+  void answer(bool deleteOK);
+
+  QPushButton* CancelButton_ = nullptr;
+  QPushButton* OKButton_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  bool answered_ = false;
+};
