@@ -17,9 +17,9 @@ QString QtSerialTransport::boundName() const { return port_.portName(); }
 void QtSerialTransport::applyLineSettings() {
   port_.setBaudRate(57600);
   port_.setDataBits(QSerialPort::Data8);
-  port_.setFlowControl(QSerialPort::NoFlowControl);  // CTS off
-  port_.setDataTerminalReady(false);                 // takes effect once open
-  port_.setFlowControl(QSerialPort::NoFlowControl);  // XON/XOFF off
+  // Neither CTS nor DTR nor XON/XOFF handshaking: QSerialPort has one flow-control setting
+  // for all of them. (The DTR line itself is left as opening the port sets it.)
+  port_.setFlowControl(QSerialPort::NoFlowControl);
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
 }
