@@ -142,9 +142,9 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
   generation_ = connection_->generation();
   awake_ = true;
   for (int tries = kHandshakeTries; tries > 0; --tries) {
+    if (!discardInput() || !send(13, waitTicks) || !poll()) return Wake::Ended;
     // A port closed or opened anew under the handshake cannot answer it any more.
     if (connectionChanged()) return Wake::NoAnswer;
-    if (!discardInput() || !send(13, waitTicks) || !poll()) return Wake::Ended;
     const bool answered = rx_->size() == 1 && rx_->at(0) == '*';
     if (!letEventsRun()) return Wake::Ended;
     if (answered) return Wake::Answered;
