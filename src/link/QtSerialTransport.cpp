@@ -2,8 +2,12 @@
 
 QtSerialTransport::QtSerialTransport() {
   connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::readyRead);
+  // A hung-up port reports its error again at every poll; the loss is told once per opening.
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    if (e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError) emit lost();
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError) && !lostReported_) {
+      lostReported_ = true;
+      emit lost();
+    }
   });
 }
 
@@ -24,7 +28,10 @@ void QtSerialTransport::applyLineSettings() {
   port_.setStopBits(QSerialPort::OneStop);
 }
 
-bool QtSerialTransport::open() { return port_.open(QIODevice::ReadWrite); }
+bool QtSerialTransport::open() {
+  lostReported_ = false;
+  return port_.open(QIODevice::ReadWrite);
+}
 void QtSerialTransport::reset() {
   if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
 }
