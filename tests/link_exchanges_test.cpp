@@ -7,7 +7,6 @@
 #include "app/Window1.h"
 #include "link/LinkBytes.h"
 #include "sim/SimBench.h"
-#include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -42,7 +41,6 @@ Call text(QByteArray (Window1::*exchange)()) {
 class LinkExchangesTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<AlertRecorder> alerts;
   std::unique_ptr<SimBench> bench;
   Window1* w = nullptr;
 
@@ -54,14 +52,10 @@ class LinkExchangesTest : public QObject {
 
  private slots:
   void init() {
-    alerts = std::make_unique<AlertRecorder>();
     bench = std::make_unique<SimBench>();
     w = bench->openWindow();
   }
-  void cleanup() {
-    bench.reset();
-    alerts.reset();
-  }
+  void cleanup() { bench.reset(); }
 
   void replies_data() {
     QTest::addColumn<Call>("call");
@@ -75,23 +69,35 @@ class LinkExchangesTest : public QObject {
                volts = number(&Window1::GetVolts), check = number(&Window1::CheckForAlt);
     // The altimeter holds serial 65535, flight count 513, newest slot 200, model 3 with firmware
     // byte 37 and a voltage reading of 400 (bytes 1, 144).
-    QTest::newRow("GetSN") << sn << QByteArray("s") << ok << "65535" << "";
-    QTest::newRow("GetSN short") << sn << QByteArray("s") << shortBy1 << "0" << "Error in GSN data length: 1";
-    QTest::newRow("GetSortieSer") << count << QByteArray("f") << ok << "513" << "";
+    QTest::newRow("GetSN") << sn << QByteArray("s") << ok << "65535"
+                           << "";
+    QTest::newRow("GetSN short") << sn << QByteArray("s") << shortBy1 << "0"
+                                 << "Error in GSN data length: 1";
+    // Without checksums a garbled reply of the right length goes through as it came.
+    QTest::newRow("GetSN garbled") << sn << QByteArray("s") << int(Fault::Garbled) << "0"
+                                   << "";
+    QTest::newRow("GetSortieSer") << count << QByteArray("f") << ok << "513"
+                                  << "";
     QTest::newRow("GetSortieSer long") << count << QByteArray("f") << longBy1 << "-1"
                                        << "Error in GFSN data length: 3";
-    QTest::newRow("GetSortieBuf") << slot << QByteArray("g") << ok << "200" << "";
+    QTest::newRow("GetSortieBuf") << slot << QByteArray("g") << ok << "200"
+                                  << "";
     QTest::newRow("GetSortieBuf two bytes") << slot << QByteArray("g") << longBy1 << "0"
                                             << "Error in GFB data length: 2";
-    QTest::newRow("GetDevID") << id << QByteArray("i") << ok << "03 25" << "";
+    QTest::newRow("GetDevID") << id << QByteArray("i") << ok << "03 25"
+                              << "";
     QTest::newRow("GetDevID one byte") << id << QByteArray("i") << shortBy1 << "03"
                                        << "Error in GDVID data length: 1";
     QTest::newRow("GetDevID three bytes") << id << QByteArray("i") << longBy1 << "03 25 5a"
                                           << "Error in GDVID data length: 3";
-    QTest::newRow("GetVolts") << volts << QByteArray("v") << ok << "400" << "";
-    QTest::newRow("GetVolts short") << volts << QByteArray("v") << shortBy1 << "0" << "Error in GV data length: 1";
-    QTest::newRow("CheckForAlt") << check << QByteArray("i") << ok << "3" << "";
-    QTest::newRow("CheckForAlt one byte") << check << QByteArray("i") << shortBy1 << "0" << "DiagCode: 01, 1, 3";
+    QTest::newRow("GetVolts") << volts << QByteArray("v") << ok << "400"
+                              << "";
+    QTest::newRow("GetVolts short") << volts << QByteArray("v") << shortBy1 << "0"
+                                    << "Error in GV data length: 1";
+    QTest::newRow("CheckForAlt") << check << QByteArray("i") << ok << "3"
+                                 << "";
+    QTest::newRow("CheckForAlt one byte") << check << QByteArray("i") << shortBy1 << "0"
+                                          << "DiagCode: 01, 1, 3";
   }
   void replies() {
     QFETCH(Call, call);
@@ -108,7 +114,7 @@ class LinkExchangesTest : public QObject {
     sim.setFault(0, Fault(fault));
     QCOMPARE(call(w), result);
     QCOMPARE(sim.received(), "\r" + sent);
-    QCOMPARE(alerts->texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(bench->alerts.texts, message.isEmpty() ? QStringList() : QStringList{message});
   }
 
   void noPort_data() {
@@ -121,8 +127,9 @@ class LinkExchangesTest : public QObject {
     QTest::newRow("CheckForAlt") << number(&Window1::CheckForAlt) << "0";
     QTest::newRow("GetVolts") << number(&Window1::GetVolts) << "0";
     QTest::newRow("GetVTP") << text(&Window1::GetVTP) << "";
-    QTest::newRow("GetSetting") << Call([](Window1* w) { return QString::number(w->GetSetting("l", -1, 2, 5)); })
-                                << "0";
+    QTest::newRow("GetSetting") << Call([](Window1* w) {
+      return QString::number(w->GetSetting("l", -1, 2, 5));
+    }) << "0";
     QTest::newRow("FireOutput") << Call([](Window1* w) {
       w->FireOutput(1);
       return QString();
@@ -135,7 +142,7 @@ class LinkExchangesTest : public QObject {
     w->PortChosen = false;
     w->TheRXData = "ab";
     QCOMPARE(call(w), result);
-    QCOMPARE(alerts->texts, QStringList{kNoPort});
+    QCOMPARE(bench->alerts.texts, QStringList{kNoPort});
     QVERIFY(bench->sim.received().isEmpty());
   }
 
@@ -151,9 +158,11 @@ class LinkExchangesTest : public QObject {
     QTest::newRow("CheckForAlt") << number(&Window1::CheckForAlt) << "0" << QStringList{"DiagCode: 02, 1, 35"}
                                  << 102;
     QTest::newRow("GetVolts") << number(&Window1::GetVolts) << "0" << once << 102;
-    QTest::newRow("GetVTP, twice") << text(&Window1::GetVTP) << "" << QStringList{kNotFound, kNotFound} << 204;
-    QTest::newRow("GetSetting")
-        << Call([](Window1* w) { return QString::number(w->GetSetting("l", -1, 2, 5)); }) << "0" << once << 102;
+    QTest::newRow("GetVTP, twice") << text(&Window1::GetVTP) << "" << QStringList{kNotFound, kNotFound}
+                                   << 204;
+    QTest::newRow("GetSetting") << Call([](Window1* w) {
+      return QString::number(w->GetSetting("l", -1, 2, 5));
+    }) << "0" << once << 102;
     QTest::newRow("FireOutput") << Call([](Window1* w) {
       w->FireOutput(1);
       return QString();
@@ -167,7 +176,7 @@ class LinkExchangesTest : public QObject {
     QFETCH(int, tries);
     bench->sim.wakeAnswer = "#";
     QCOMPARE(call(w), result);
-    QCOMPARE(alerts->texts, messages);
+    QCOMPARE(bench->alerts.texts, messages);
     QCOMPARE(bench->sim.received(), QByteArray(tries, '\r'));
   }
 
@@ -196,7 +205,7 @@ class LinkExchangesTest : public QObject {
     answer.reply = [reply](SimAltimeter&, const QByteArray&) { return reply; };
     sim.setCommand(SimAltimeter::kAwake, 'i', answer);
     QCOMPARE(w->CheckForAlt(), result);
-    QCOMPARE(alerts->texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(bench->alerts.texts, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(sim.received().count('i'), wake.isEmpty() ? 0 : 1);
   }
 
@@ -208,15 +217,17 @@ class LinkExchangesTest : public QObject {
     QTest::addColumn<int>("held");  // what the setting holds before
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<int>("result");
-    QTest::newRow("read launch detect") << "l" << -1 << 2 << -1 << 300 << QByteArray("\rl") + bytes({1, 44}) << 300;
+    QTest::newRow("read launch detect")
+        << "l" << -1 << 2 << -1 << 300 << QByteArray("\rl") + bytes({1, 44}) << 300;
     QTest::newRow("write preset 3's main deploy")
         << "m" << 3 << 2 << 5000 << 800 << QByteArray("\rm") + bytes({3, 19, 136}) << 800;
     QTest::newRow("read telemetry start") << "t" << -1 << 1 << -1 << 2 << QByteArray("\rt") + bytes({2}) << 2;
-    QTest::newRow("write the selected preset") << "#" << -1 << 1 << 9 << 1 << QByteArray("\r#") + bytes({9}) << 1;
+    QTest::newRow("write the selected preset")
+        << "#" << -1 << 1 << 9 << 1 << QByteArray("\r#") + bytes({9}) << 1;
     QTest::newRow("preset 0 is an index byte 0")
         << "h" << 0 << 1 << -1 << 7 << QByteArray("\rh") + bytes({0, 7}) << 7;
-    QTest::newRow("largest values") << "k" << -1 << 2 << 65535 << 65535 << QByteArray("\rk") + bytes({255, 255})
-                                    << 65535;
+    QTest::newRow("largest values") << "k" << -1 << 2 << 65535 << 65535
+                                    << QByteArray("\rk") + bytes({255, 255}) << 65535;
   }
   // One conversation reads the value, then writes the new one (or the one read) back; every
   // wait lasts 3 ticks.
@@ -230,16 +241,21 @@ class LinkExchangesTest : public QObject {
     QFETCH(int, result);
     SimAltimeter& sim = bench->sim;
     const char letter = cmd.at(0).toLatin1();
-    if (letter == 'm') sim.mainDeploy[index] = held;
-    else if (letter == 'h') sim.apogeeDelay[index] = held;
-    else sim.settings[letter] = held;
+    if (letter == 'm')
+      sim.mainDeploy[index] = held;
+    else if (letter == 'h')
+      sim.apogeeDelay[index] = held;
+    else
+      sim.settings[letter] = held;
     qint32 got = -1;
     const qint64 ticks = bench->ticksOf([&] { got = w->GetSetting(cmd, index, width, value); });
     QCOMPARE(got, result);
     QCOMPARE(sim.received(), sent);
     QCOMPARE(ticks, 3 * (sent.size()));  // one 3-tick wait after every byte
-    QVERIFY(alerts->texts.isEmpty());
-    const int stored = letter == 'm' ? sim.mainDeploy[index] : letter == 'h' ? sim.apogeeDelay[index] : sim.settings[letter];
+    QVERIFY(bench->alerts.texts.isEmpty());
+    const int stored = letter == 'm'   ? sim.mainDeploy[index]
+                       : letter == 'h' ? sim.apogeeDelay[index]
+                                       : sim.settings[letter];
     QCOMPARE(stored, value == -1 ? held : value);
   }
 
@@ -251,24 +267,25 @@ class LinkExchangesTest : public QObject {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("two bytes for a width of 1") << "t" << -1 << 1 << -1 << int(Fault::Long) << QByteArray("\rt")
-                                                << "Error in GS data length: 2";
+    QTest::newRow("two bytes for a width of 1")
+        << "t" << -1 << 1 << -1 << int(Fault::Long) << QByteArray("\rt") << "Error in GS data length: 2";
     QTest::newRow("no reply") << "t" << -1 << 1 << 2 << int(Fault::Short) << QByteArray("\rt")
                               << "Error in GS data length: 0";
     QTest::newRow("unknown letter") << "z" << -1 << 2 << -1 << int(Fault::None) << QByteArray("\rz")
                                     << "Error in GS data length: 0";
     // Requests no byte can carry are refused before anything is sent.
-    QTest::newRow("value past 2 bytes") << "l" << -1 << 2 << 65536 << int(Fault::None) << QByteArray()
-                                        << "Error in GS value: 65536";
-    QTest::newRow("value past 1 byte") << "t" << -1 << 1 << 256 << int(Fault::None) << QByteArray()
-                                       << "Error in GS value: 256";
+    QTest::newRow("value past 2 bytes")
+        << "l" << -1 << 2 << 65536 << int(Fault::None) << QByteArray() << "Error in GS value: 65536";
+    QTest::newRow("value past 1 byte")
+        << "t" << -1 << 1 << 256 << int(Fault::None) << QByteArray() << "Error in GS value: 256";
     QTest::newRow("negative value") << "l" << -1 << 2 << -2 << int(Fault::None) << QByteArray()
                                     << "Error in GS value: -2";
-    QTest::newRow("index past a byte") << "m" << 256 << 2 << -1 << int(Fault::None) << QByteArray()
-                                       << "Error in GS index: 256";
+    QTest::newRow("index past a byte")
+        << "m" << 256 << 2 << -1 << int(Fault::None) << QByteArray() << "Error in GS index: 256";
     QTest::newRow("negative index") << "m" << -2 << 2 << -1 << int(Fault::None) << QByteArray()
                                     << "Error in GS index: -2";
-    QTest::newRow("width 3") << "l" << -1 << 3 << -1 << int(Fault::None) << QByteArray() << "Error in GS width: 3";
+    QTest::newRow("width 3") << "l" << -1 << 3 << -1 << int(Fault::None) << QByteArray()
+                             << "Error in GS width: 3";
   }
   // Every failure shows one message, returns 0 and writes no value back.
   void settingFailures() {
@@ -282,7 +299,7 @@ class LinkExchangesTest : public QObject {
     bench->sim.setFault(0, Fault(fault));
     const auto before = bench->sim.settings;
     QCOMPARE(w->GetSetting(cmd, index, width, value), 0);
-    QCOMPARE(alerts->texts, QStringList{message});
+    QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bench->sim.received(), sent);
     QVERIFY(bench->sim.settings == before);
   }
@@ -291,7 +308,7 @@ class LinkExchangesTest : public QObject {
   void wispKnowsNoPresets() {
     useModel(1);
     QCOMPARE(w->GetSetting("m", 1, 2, -1), 0);
-    QCOMPARE(alerts->texts, QStringList{"Error in GS data length: 0"});
+    QCOMPARE(bench->alerts.texts, QStringList{"Error in GS data length: 0"});
     QCOMPARE(w->CheckForAlt(), 1);
   }
 
@@ -303,8 +320,8 @@ class LinkExchangesTest : public QObject {
     const QByteArray v = bytes({1, 144}), tp = bytes({254, 12, 49, 121, 160});
     const int ok = int(Fault::None);
     QTest::newRow("both") << ok << ok << v + tp << QStringList();
-    QTest::newRow("voltage one byte") << int(Fault::Short) << ok << tp
-                                      << QStringList{"Error in GVTPV data length: 1"};
+    QTest::newRow("voltage one byte")
+        << int(Fault::Short) << ok << tp << QStringList{"Error in GVTPV data length: 1"};
     QTest::newRow("no temperature and pressure")
         << ok << int(Fault::Late) << v << QStringList{"Error in GVTPTP data length: 0"};
   }
@@ -324,7 +341,7 @@ class LinkExchangesTest : public QObject {
     QByteArray got;
     const qint64 ticks = bench->ticksOf([&] { got = w->GetVTP(); });
     QCOMPARE(got, result);
-    QCOMPARE(alerts->texts, messages);
+    QCOMPARE(bench->alerts.texts, messages);
     QCOMPARE(sim.received(), QByteArray("\rv\rr"));
     QCOMPARE(ticks, 4 + 4 + 4 + 75);
     if (result.size() == 7) {
@@ -347,7 +364,7 @@ class LinkExchangesTest : public QObject {
     QVERIFY(!sim.drogueOn);
     QVERIFY(sim.mainOn);
     QCOMPARE(sim.outputCodes, QList<int>({1, 2, 3}));
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
     sim.serialNumber = 9;
     QCOMPARE(w->GetSN(), 9);
     QCOMPARE(w->TheRXData, bytes({0, 9}));

@@ -8,7 +8,6 @@
 #include "link/AltimeterLink.h"
 #include "link/LinkBytes.h"
 #include "sim/SimBench.h"
-#include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -26,24 +25,19 @@ QByteArray bytes(std::initializer_list<int> values) {
 class LinkFramingTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<AlertRecorder> alerts;
   std::unique_ptr<SimBench> bench;
   Window1* w = nullptr;
 
  private slots:
   void init() {
-    alerts = std::make_unique<AlertRecorder>();
     bench = std::make_unique<SimBench>();
     w = bench->openWindow();
     QVERIFY(w->PortChosen);
   }
-  void cleanup() {
-    bench.reset();
-    alerts.reset();
-  }
+  void cleanup() { bench.reset(); }
 
   void handshake_data() {
-    QTest::addColumn<int>("answerFrom");    // the first try the altimeter answers
+    QTest::addColumn<int>("answerFrom");     // the first try the altimeter answers
     QTest::addColumn<QByteArray>("answer");  // what it answers with
     QTest::addColumn<int>("tries");
     QTest::addColumn<bool>("answered");
@@ -68,7 +62,7 @@ class LinkFramingTest : public QObject {
     const qint64 ticks = bench->ticksOf([&] { sn = w->GetSN(); });
     QCOMPARE(bench->sim.received(), QByteArray(tries, '\r') + (answered ? "s" : ""));
     QCOMPARE(sn, answered ? 1234 : 0);
-    QCOMPARE(alerts->texts, answered ? QStringList() : QStringList{kNotFound});
+    QCOMPARE(bench->alerts.texts, answered ? QStringList() : QStringList{kNotFound});
     QCOMPARE(ticks, 4 * tries + (answered ? 4 : 0));
   }
 
@@ -80,7 +74,7 @@ class LinkFramingTest : public QObject {
     QCOMPARE(w->GetSN(), 77);
     QCOMPARE(bench->sim.received(), QByteArray("\r\r\rs"));
     QCOMPARE(w->TheRXData, bytes({0, 77}));
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
   }
 
   // Handshake try, then discard, command, a 4-tick reply wait and the length check at once: an
@@ -121,10 +115,10 @@ class LinkFramingTest : public QObject {
     bench->sim.serialNumber = 1234;
     bench->sim.setFault('s', SimAltimeter::Fault(fault), amount, 1);
     QCOMPARE(w->GetSN(), 0);
-    QCOMPARE(alerts->texts, QStringList{message});
-    alerts->texts.clear();
+    QCOMPARE(bench->alerts.texts, QStringList{message});
+    bench->alerts.texts.clear();
     QCOMPARE(w->GetSN(), 1234);
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
     QCOMPARE(w->TheRXData, bytes({4, 210}));
   }
 

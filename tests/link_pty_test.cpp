@@ -18,8 +18,8 @@
 #include "link/AltimeterLink.h"
 #include "link/PortSelectWindow.h"
 #include "link/SerialConnection.h"
+#include "sim/SimBench.h"
 #include "sim/SimPty.h"
-#include "sim/SimTransport.h"
 #include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -44,7 +44,7 @@ class LinkPtyTest : public QObject {
   // The main window with the pseudo-terminal open, by its path, as port 0.
   Window1* openOnPty(SimPortList& list) {
     list.names = {pty->slavePath()};
-    Window1* w = Window1::instance();
+    Window1* w = SimBench::freshMainWindow(*alerts);
     w->PortChosen = w->Serial1()->openPort(0);
     w->SerPort = 0;
     return w;
@@ -93,13 +93,13 @@ class LinkPtyTest : public QObject {
     QCOMPARE(lost.count(), 1);
   }
 
-  // Closing the main window while an exchange sleeps in its nested loop: the window is
-  // destroyed by a later wait of the same exchange, which then ends without touching it.
-  void mainWindowClosedDuringARealWait() {
+  // The main window's deletion asked for while an exchange sleeps in its nested loop is carried
+  // out by a later wait of the same exchange, which then ends without touching the window.
+  void mainWindowDeletedDuringARealWait() {
     SimPortList list;
     QPointer<Window1> w = openOnPty(list);
     sim->setSilent(true);
-    QTimer::singleShot(20, [w] { w->close(); });
+    QTimer::singleShot(20, [w] { w->deleteLater(); });
     const qint32 sn = w->GetSN();
     QCOMPARE(sn, 0);
     QVERIFY(!w);
@@ -123,7 +123,7 @@ class LinkPtyTest : public QObject {
     if (name.isEmpty()) QSKIP("the system lists no serial device node");
     QVERIFY(mount(pty->slavePath().toLocal8Bit().constData(), location.toLocal8Bit().constData(), nullptr,
                   MS_BIND, nullptr) == 0);
-    Window1* w = Window1::instance();
+    Window1* w = SimBench::freshMainWindow(*alerts);
     w->showPortChooser();
     PortSelectWindow* chooser = PortSelectWindow::existing();
     QRadioButton* pick = nullptr;

@@ -9,7 +9,6 @@
 #include "link/LinkBytes.h"
 #include "link/SerialConnection.h"
 #include "sim/SimBench.h"
-#include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -43,32 +42,24 @@ class ModalAlerts : public AlertSink {
   AlertSink* previous_;
 };
 
-// Destroys the main window at once, as its deferred deletion would from inside a later wait.
-void destroyMainWindow() {
-  Window1::existing()->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+// Destroys the main window at once, as its deferred deletion can from inside a later wait.
+void destroyMainWindow() { delete Window1::existing(); }
 
 }  // namespace
 
 class LinkSessionsTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<AlertRecorder> alerts;
   std::unique_ptr<SimBench> bench;
   Window1* w = nullptr;
 
  private slots:
   void init() {
-    alerts = std::make_unique<AlertRecorder>();
     bench = std::make_unique<SimBench>(3, QStringList{"ttyUSB0", "ttyUSB1"});
     w = bench->openWindow();
     bench->sim.serialNumber = 1234;
   }
-  void cleanup() {
-    bench.reset();
-    alerts.reset();
-  }
+  void cleanup() { bench.reset(); }
 
   void secondExchangeDuringAWaitIsRefused_data() {
     QTest::addColumn<int>("tick");
@@ -92,7 +83,7 @@ class LinkSessionsTest : public QObject {
     QCOMPARE(volts, 0);
     QCOMPARE(id, QByteArray());
     QCOMPARE(bench->sim.received(), QByteArray("\rs"));
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(!w->exchangeInProgress());
     QCOMPARE(w->GetVolts(), 450);  // and afterwards exchanges run again
   }
@@ -153,7 +144,7 @@ class LinkSessionsTest : public QObject {
     QVERIFY(!Window1::existing());
     bench->clock.advance(VirtualClock::kUsPerSecond);
     QCOMPARE(bench->sim.received(), sent);
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
   }
 
   // The same under a message box shown by the exchange: GetVTP does not go on with its second
@@ -172,13 +163,17 @@ class LinkSessionsTest : public QObject {
   // A window that holds a session with itself as the requester: when it goes, its exchanges end
   // and the rest of its sequence sends nothing.
   void requesterDestroyedDuringAWait() {
-    auto* requester = new QObject;
-    AltimeterLink::Session session(w->link(), requester);
-    bench->clock.scheduleAtTick(6, [requester] { delete requester; });
-    QCOMPARE(w->GetSN(), 0);
-    QCOMPARE(w->GetSortieSer(), -1);
+    {
+      auto* requester = new QObject;
+      AltimeterLink::Session session(w->link(), requester);
+      bench->clock.scheduleAtTick(6, [requester] { delete requester; });
+      QCOMPARE(w->GetSN(), 0);
+      QCOMPARE(w->GetSortieSer(), -1);
+      QCOMPARE(w->GetSetting("l", -1, 2, 70000), 0);  // not even its refusal is shown
+    }
     QCOMPARE(bench->sim.received(), QByteArray("\rs"));
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
+    QCOMPARE(w->GetSN(), 1234);  // the main window's own exchanges go on
   }
 
   // The port chooser opening a port while an exchange waits: the exchange writes nothing to the
@@ -188,7 +183,8 @@ class LinkSessionsTest : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("in the handshake") << 2 << kNotFound << QByteArray("\r");
-    QTest::newRow("before the reply") << 6 << QStringLiteral("Error in GSN data length: 0") << QByteArray("\rs");
+    QTest::newRow("before the reply")
+        << 6 << QStringLiteral("Error in GSN data length: 0") << QByteArray("\rs");
   }
   void portOpenedAnewDuringAnExchange() {
     QFETCH(int, tick);
@@ -197,10 +193,10 @@ class LinkSessionsTest : public QObject {
     bench->sim.setFault('s', Fault::Late, VirtualClock::tickStartUs(3), 1);
     bench->clock.scheduleAtTick(tick, [this] { QVERIFY(w->Serial1()->openPort(1)); });
     const qint64 ticks = bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); });
-    QCOMPARE(alerts->texts, QStringList{message});
+    QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bench->sim.received(), sent);
     QVERIFY(ticks <= 8);  // the handshake gives up rather than trying 102 times
-    alerts->texts.clear();
+    bench->alerts.texts.clear();
     QCOMPARE(w->GetSN(), 1234);  // the next exchange talks to the new port
   }
 
@@ -224,12 +220,12 @@ class LinkSessionsTest : public QObject {
     QCOMPARE(w->GetSN(), 0);
     QCOMPARE(lost.count(), 1);
     QVERIFY(bench->ports.names == QStringList{"ttyUSB1"});
-    QCOMPARE(alerts->texts,
+    QCOMPARE(bench->alerts.texts,
              QStringList{afterTheCommand ? QStringLiteral("Error in GSN data length: 0") : kNotFound});
-    alerts->texts.clear();
+    bench->alerts.texts.clear();
     bench->sim.clearReceived();
     QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 408);
-    QCOMPARE(alerts->texts, QStringList{kNotFound});
+    QCOMPARE(bench->alerts.texts, QStringList{kNotFound});
     QVERIFY(bench->sim.received().isEmpty());
   }
 };

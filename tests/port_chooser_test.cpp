@@ -12,7 +12,6 @@
 #include "link/PortSelectWindow.h"
 #include "link/SerialConnection.h"
 #include "sim/SimBench.h"
-#include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -35,7 +34,6 @@ QStringList portNames(int n) {
 class PortChooserTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<AlertRecorder> alerts;
   std::unique_ptr<SimBench> bench;
 
   void usePorts(const QStringList& names) {
@@ -48,15 +46,11 @@ class PortChooserTest : public QObject {
   }
 
  private slots:
-  void init() {
-    alerts = std::make_unique<AlertRecorder>();
-    bench = std::make_unique<SimBench>(3, portNames(3));
-  }
+  void init() { bench = std::make_unique<SimBench>(3, portNames(3)); }
   void cleanup() {
     if (PortSelectWindow* c = PortSelectWindow::existing()) c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bench.reset();
-    alerts.reset();
   }
 
   // ---- the chooser's decisions
@@ -211,9 +205,9 @@ class PortChooserTest : public QObject {
     QCOMPARE(c->PortOK()->text(), QStringLiteral("OK"));
     QVERIFY(c->PortOK()->isDefault());
     QVERIFY(!c->PortCancel()->isDefault());
-    QWidget* chain[] = {c->RadioButton1(), c->RadioButton2(), c->RadioButton6(), c->RadioButton5(),
-                        c->RadioButton4(), c->RadioButton3(), c->PortOK(),       c->PortCancel(),
-                        c->RescanButton()};
+    QWidget* chain[] = {c->RadioButton1(), c->RadioButton2(), c->RadioButton6(),
+                        c->RadioButton5(), c->RadioButton4(), c->RadioButton3(),
+                        c->PortOK(),       c->PortCancel(),   c->RescanButton()};
     for (size_t i = 1; i < std::size(chain); ++i) QCOMPARE(chain[i - 1]->nextInFocusChain(), chain[i]);
     // One group: choosing a button clears the other.
     c->RadioButton1()->click();
@@ -249,14 +243,14 @@ class PortChooserTest : public QObject {
   void okOpensTheChosenPort() {
     QFETCH(int, open);
     QFETCH(int, choose);
-    Window1* w = open >= 0 ? bench->openWindow(open) : Window1::instance();
+    Window1* w = open >= 0 ? bench->openWindow(open) : bench->mainWindow();
     auto& port = static_cast<SimTransport&>(w->Serial1()->transport());
     const int settingsBefore = port.lineSettingsApplied;
     w->showPortChooser();
     button(choose)->click();
     chooser()->PortOK()->click();
     QVERIFY(!chooser());
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(w->PortChosen);
     QCOMPARE(w->SerPort, choose - 1);
     QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB%1").arg(choose - 1));
@@ -277,13 +271,13 @@ class PortChooserTest : public QObject {
     QFETCH(QString, how);
     QFETCH(QString, message);
     QFETCH(bool, stillOpen);
-    Window1* w = Window1::instance();
+    Window1* w = bench->mainWindow();
     w->showPortChooser();
     if (how != "none") button(3)->click();
     if (how == "busy") bench->ports.busy << "ttyUSB2";
     if (how == "gone") bench->ports.names.removeLast();
     chooser()->PortOK()->click();
-    QCOMPARE(alerts->texts, QStringList{message});
+    QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bool(chooser()), stillOpen);
     QVERIFY(!w->PortChosen);
     QCOMPARE(w->SerPort, -1);
@@ -298,7 +292,7 @@ class PortChooserTest : public QObject {
     w->showPortChooser();
     button(2)->click();
     chooser()->PortOK()->click();
-    QCOMPARE(alerts->texts, QStringList{kCantOpen});
+    QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
     QVERIFY(!w->PortChosen);
     QCOMPARE(w->SerPort, 0);
     QVERIFY(!w->Serial1()->isOpen());
@@ -306,7 +300,7 @@ class PortChooserTest : public QObject {
 
   void systemWithoutPorts() {
     usePorts({});
-    Window1* w = Window1::instance();
+    Window1* w = bench->mainWindow();
     w->PortChosen = true;  // as if the open port's adapter went without a trace
     w->SerPort = 0;
     w->showPortChooser();
@@ -318,7 +312,7 @@ class PortChooserTest : public QObject {
     QVERIFY(!w->PortChosen);  // dropped at once on opening
     QCOMPARE(w->SerPort, -1);
     chooser()->PortOK()->click();
-    QCOMPARE(alerts->texts, QStringList{kNoPorts});
+    QCOMPARE(bench->alerts.texts, QStringList{kNoPorts});
     QVERIFY(!chooser());
     QVERIFY(!w->PortChosen);
   }
@@ -339,7 +333,7 @@ class PortChooserTest : public QObject {
     QVERIFY(w->PortChosen);
     QCOMPARE(w->SerPort, 1);
     QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB1"));
-    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(bench->alerts.texts.isEmpty());
   }
 
   // After the open port's adapter is pulled, Rescan shows what is left and chooses nothing.
@@ -354,7 +348,7 @@ class PortChooserTest : public QObject {
     QCOMPARE(button(3)->text(), kNotPresent);
     QVERIFY(!button(3)->isEnabled());
     chooser()->PortOK()->click();
-    QCOMPARE(alerts->texts, QStringList{kSelectFirst});
+    QCOMPARE(bench->alerts.texts, QStringList{kSelectFirst});
   }
 };
 

@@ -28,7 +28,8 @@ AltimeterLink::~AltimeterLink() { TickClock::current().wake(); }
 // ---- sessions
 
 AltimeterLink::Session::Session(AltimeterLink* link, QObject* requester) : link_(link) {
-  if (!link || !link->mayBegin()) return;
+  // Nothing begins for a requester or an owner that has already gone.
+  if (!link || !link->alive() || !link->mayBegin()) return;
   held_ = true;
   if (link->depth_++ == 0) link->level_ = loopLevel();
   if (requester) {
@@ -155,7 +156,8 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
 AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   Session session(this);
   if (!session) return Outcome::Refused;
-  if (x.checkPort && !portChosen()) return report(LinkBytes::kNoPortMessage) ? Outcome::NoPort : Outcome::Ended;
+  if (x.checkPort && !portChosen())
+    return report(LinkBytes::kNoPortMessage) ? Outcome::NoPort : Outcome::Ended;
   switch (wakeUp(x.handshakeWait)) {
     case Wake::Ended:
       return Outcome::Ended;

@@ -85,11 +85,11 @@ class AltimeterLink : public QObject {
     int handshakeWait = 4;  // ticks
     int commandWait = 4;
     int argWait = 4;
-    bool checkPort = true;     // the no-port refusal
-    bool discard = true;       // the input discard before the command
-    bool pollEach = false;     // a poll after every byte's wait, not only after the last
-    int replyLength = -1;      // -1: nothing is polled, tested or read
-    QString tag;               // names the exchange in the length message
+    bool checkPort = true;  // the no-port refusal
+    bool discard = true;    // the input discard before the command
+    bool pollEach = false;  // a poll after every byte's wait, not only after the last
+    int replyLength = -1;   // -1: nothing is polled, tested or read
+    QString tag;            // names the exchange in the length message
     bool reportNotFound = true;
     bool reportLength = true;
   };
@@ -128,9 +128,9 @@ class AltimeterLink : public QObject {
   const bool* portChosen_;
   QPointer<QObject> owner_;
   std::vector<QPointer<QObject>> requesters_;
-  int depth_ = 0;    // sessions held
-  int level_ = 0;    // the event-loop level at which the outermost session began
-  int waiting_ = 0;  // waits in progress, during which no new session may begin
+  int depth_ = 0;           // sessions held
+  int level_ = 0;           // the event-loop level at which the outermost session began
+  int waiting_ = 0;         // waits in progress, during which no new session may begin
   bool awake_ = false;      // a handshake has begun in the sessions now held
   quint64 generation_ = 0;  // the connection's generation at that handshake
 };

@@ -19,7 +19,8 @@ QString diagnostic(const QString& code, const QByteArray& bytes);
 // "Error in " + tag + " data length: " + count.
 QString lengthMessage(const QString& tag, qsizetype count);
 
-inline const QString kNoPortMessage = QStringLiteral("Error opening port...  Is it in use by another program?");
+inline const QString kNoPortMessage =
+    QStringLiteral("Error opening port...  Is it in use by another program?");
 inline const QString kNotFoundMessage = QStringLiteral("Altimeter not found, did you disconnect it?");
 inline const QString kDiagNoReply = QStringLiteral("DiagCode: 01, ");
 inline const QString kDiagNoAnswer = QStringLiteral("DiagCode: 02, ");

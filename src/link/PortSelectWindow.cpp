@@ -12,7 +12,9 @@
 #include "link/SerialConnection.h"
 #include "link/SerialPortList.h"
 
-PortSelectWindow::PortSelectWindow() {
+// A dialog of the main window: it does not keep the program running once that window has
+// closed, and goes with it.
+PortSelectWindow::PortSelectWindow() : QDialog(Window1::existing()) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -63,7 +65,7 @@ void PortSelectWindow::_CreateControls0() {
   connect(PortOK_, &QPushButton::clicked, this, &PortSelectWindow::PortOK_Action);
 
   // Buttons 1 and 2, then 6 up to 3, then OK, Cancel and Rescan.
-  QWidget* order[] = {buttons_[0], buttons_[1], buttons_[5], buttons_[4], buttons_[3],
+  QWidget* order[] = {buttons_[0], buttons_[1], buttons_[5], buttons_[4],  buttons_[3],
                       buttons_[2], PortOK_,     PortCancel_, RescanButton_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -91,8 +93,9 @@ void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPortList::
 void PortSelectWindow::PortOK_Action() {
   Window1* w = Window1::instance();
   SerialConnection* connection = w->Serial1();
-  const PortChooser::OkResult r = chooser_.ok(w->SerPort, w->PortChosen, SerialPortList::system(),
-                                              [connection](int index) { return connection->openPort(index); });
+  const PortChooser::OkResult r =
+      chooser_.ok(w->SerPort, w->PortChosen, SerialPortList::system(),
+                  [connection](int index) { return connection->openPort(index); });
   if (r.writePrefs) w->WritePrefs();
   if (!r.message.isEmpty()) MsgBox(r.message);
   if (r.closeWindow) close();

@@ -1,8 +1,8 @@
 #include "link/TickClock.h"
 
 #include <QElapsedTimer>
-#include <QList>
 #include <QEventLoop>
+#include <QList>
 #include <QTimer>
 
 namespace {

@@ -9,7 +9,9 @@ int slotsOf(int model) { return model == 3 ? 16 : 31; }
 SimAltimeter::SimAltimeter(int model, QObject* parent)
     : QObject(parent),
       model(model),
-      firmware(model == 1 ? 0x21 : model == 2 ? 0x25 : 0x33),
+      firmware(model == 1   ? 0x21
+               : model == 2 ? 0x25
+                            : 0x33),
       serialNumber(quint16(1000 * model + model)),
       flightCount(42),
       newestSlot(quint8((42 - 1) % slotsOf(model))),
@@ -54,7 +56,8 @@ void SimAltimeter::addSetting(char letter, int width, bool indexed) {
 }
 
 void SimAltimeter::installCommands() {
-  auto fixed = [this](char letter, std::function<QByteArray(SimAltimeter&)> reply, qint64 latency = kReplyLatencyUs) {
+  auto fixed = [this](char letter, std::function<QByteArray(SimAltimeter&)> reply,
+                      qint64 latency = kReplyLatencyUs) {
     Command c;
     c.reply = [reply](SimAltimeter& a, const QByteArray&) { return reply(a); };
     c.latencyUs = latency;
@@ -65,7 +68,9 @@ void SimAltimeter::installCommands() {
   fixed('g', [](SimAltimeter& a) { return be(a.newestSlot, 1); });
   fixed('i', [](SimAltimeter& a) { return be(a.model, 1) + be(a.firmware, 1); });
   fixed('v', [](SimAltimeter& a) { return be(a.voltage, 2); });
-  fixed('r', [](SimAltimeter& a) { return be(quint16(a.temperature), 2) + be(a.pressure, 3); }, kSensorLatencyUs);
+  fixed(
+      'r', [](SimAltimeter& a) { return be(quint16(a.temperature), 2) + be(a.pressure, 3); },
+      kSensorLatencyUs);
 
   Command fire;
   fire.argBytes = 1;

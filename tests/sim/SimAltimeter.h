@@ -24,20 +24,20 @@ class SimAltimeter : public QObject {
   explicit SimAltimeter(int model = 3, QObject* parent = nullptr);
 
   // ---- what the altimeter holds
-  int model;                  // model code: 1 Wisp, 2 TR300, 3 TRQX
-  quint8 firmware;            // high nibble major, low nibble minor
+  int model;        // model code: 1 Wisp, 2 TR300, 3 TRQX
+  quint8 firmware;  // high nibble major, low nibble minor
   quint16 serialNumber;
-  quint16 flightCount;        // also the number of the newest flight
-  quint8 newestSlot;          // memory slot of the newest flight
-  std::map<char, int> settings;       // 'l', 'p', 'k' (2 bytes), 't', and '#' on models 2 and 3
-  std::map<int, int> mainDeploy;      // 'm' presets 1 to 9, models 2 and 3
-  std::map<int, int> apogeeDelay;     // 'h' presets 1 to 9, models 2 and 3
-  quint16 voltage;            // counts of 0.01 V on model 1, 0.02 V on the others
-  qint16 temperature;         // hundredths of a degree Celsius
-  quint32 pressure;           // 1/32 Pa, 24 bits
+  quint16 flightCount;             // also the number of the newest flight
+  quint8 newestSlot;               // memory slot of the newest flight
+  std::map<char, int> settings;    // 'l', 'p', 'k' (2 bytes), 't', and '#' on models 2 and 3
+  std::map<int, int> mainDeploy;   // 'm' presets 1 to 9, models 2 and 3
+  std::map<int, int> apogeeDelay;  // 'h' presets 1 to 9, models 2 and 3
+  quint16 voltage;                 // counts of 0.01 V on model 1, 0.02 V on the others
+  qint16 temperature;              // hundredths of a degree Celsius
+  quint32 pressure;                // 1/32 Pa, 24 bits
   bool drogueOn = false;
   bool mainOn = false;
-  QList<int> outputCodes;     // every code received with "o"
+  QList<int> outputCodes;  // every code received with "o"
 
   // ---- the wire
   struct Heard {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/Window1.h"
+#include "link/PortSelectWindow.h"
 #include "link/SerialConnection.h"
 
 SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames)), sim(model) {
@@ -14,8 +15,16 @@ SimBench::~SimBench() {
   SerialTransports::setFactory({});
 }
 
-Window1* SimBench::openWindow(int index) {
+Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
   Window1* w = Window1::instance();
+  if (PortSelectWindow* chooser = PortSelectWindow::existing()) chooser->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  alerts.texts.clear();
+  return w;
+}
+
+Window1* SimBench::openWindow(int index) {
+  Window1* w = mainWindow();
   w->PortChosen = w->Serial1()->openPort(index);
   w->SerPort = w->PortChosen ? index : -1;
   return w;

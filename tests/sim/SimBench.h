@@ -1,13 +1,15 @@
 #pragma once
 // A test's altimeter on its desk: the virtual clock, a list of serial ports, the simulated
-// altimeter, and every main window's connection going to it through SimTransport. Create one
-// per test (after the program's TestEnvironment) and close the windows before it goes.
+// altimeter, a recorder of the message boxes, and every main window's connection going to it
+// through SimTransport. Create one per test (after the program's TestEnvironment); it closes the
+// main window when it goes.
 
 #include <QStringList>
 
 #include "sim/SimAltimeter.h"
 #include "sim/SimTransport.h"
 #include "sim/VirtualClock.h"
+#include "support/AlertRecorder.h"
 
 class Window1;
 
@@ -18,10 +20,15 @@ class SimBench {
   SimBench(const SimBench&) = delete;
   SimBench& operator=(const SimBench&) = delete;
 
+  AlertRecorder alerts;
   VirtualClock clock;
   SimPortList ports;
   SimAltimeter sim;
 
+  // The main window, with whatever its open event asked of a first run (a message, the port
+  // chooser) dismissed, and no message recorded.
+  Window1* mainWindow() { return freshMainWindow(alerts); }
+  static Window1* freshMainWindow(AlertRecorder& alerts);
   // The main window with port `index` opened and recorded as its open event leaves it.
   Window1* openWindow(int index = 0);
   // Closes the main window if one is open and lets it be destroyed.

@@ -2,7 +2,8 @@
 
 #include "sim/VirtualClock.h"
 
-SimPortList::SimPortList(QStringList names) : names(std::move(names)), previous_(SerialPortList::setSystem(this)) {}
+SimPortList::SimPortList(QStringList names)
+    : names(std::move(names)), previous_(SerialPortList::setSystem(this)) {}
 
 SimPortList::~SimPortList() { SerialPortList::setSystem(previous_); }
 

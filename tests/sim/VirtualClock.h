@@ -25,7 +25,9 @@ class VirtualClock : public TickClock {
   // Runs `action` when the clock reaches `atUs` (at once inside the next wait if that has
   // passed). Actions due at the same moment run in the order they were scheduled.
   void schedule(qint64 atUs, std::function<void()> action);
-  void scheduleAtTick(qint64 tick, std::function<void()> action) { schedule(tickStartUs(tick), std::move(action)); }
+  void scheduleAtTick(qint64 tick, std::function<void()> action) {
+    schedule(tickStartUs(tick), std::move(action));
+  }
   // Moves the clock on by `us`, running what falls due, as time passing between exchanges.
   void advance(qint64 us);
 
