@@ -19,6 +19,10 @@ Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
   Window1* w = Window1::instance();
   if (PortSelectWindow* chooser = PortSelectWindow::existing()) chooser->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Whatever port an earlier window saved and this one reopened, it starts with none.
+  w->Serial1()->close();
+  w->PortChosen = false;
+  w->SerPort = -1;
   alerts.texts.clear();
   return w;
 }

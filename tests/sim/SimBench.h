@@ -25,8 +25,8 @@ class SimBench {
   SimPortList ports;
   SimAltimeter sim;
 
-  // The main window, with whatever its open event asked of a first run (a message, the port
-  // chooser) dismissed, and no message recorded.
+  // The main window with no port open, whatever its open event asked (a first run's message,
+  // the port chooser) dismissed, and no message recorded.
   Window1* mainWindow() { return freshMainWindow(alerts); }
   static Window1* freshMainWindow(AlertRecorder& alerts);
   // The main window with port `index` opened and recorded as its open event leaves it.
