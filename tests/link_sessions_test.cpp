@@ -1,5 +1,6 @@
 // One exchange at a time, and what an exchange does when the world changes under its waits: a
 // window or the main window going, the port opened anew, the cable pulled.
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -144,6 +145,25 @@ class LinkSessionsTest : public QObject {
     QVERIFY(!Window1::existing());
     bench->clock.advance(VirtualClock::kUsPerSecond);
     QCOMPARE(bench->sim.received(), sent);
+    QVERIFY(bench->alerts.texts.isEmpty());
+  }
+
+  // A close asked for while an exchange waits. Either the main window puts the close off until
+  // the link reports that nothing is in progress, and the exchange finishes first; or the window
+  // goes at once, and the exchange ends at its next wake without sending anything more. Either
+  // way the window is closed in the end and nothing else is said.
+  void mainWindowClosedDuringAWait() {
+    QPointer<Window1> window(w);
+    bench->clock.scheduleAtTick(2, [this] { w->close(); });
+    const qint32 sn = w->GetSN();
+    if (window) {
+      QCOMPARE(sn, 1234);
+      QCOMPARE(bench->sim.received(), QByteArray("\rs"));
+    } else {
+      QCOMPARE(sn, 0);
+      QCOMPARE(bench->sim.received(), QByteArray("\r"));
+    }
+    QTRY_VERIFY(!Window1::existing());
     QVERIFY(bench->alerts.texts.isEmpty());
   }
 
