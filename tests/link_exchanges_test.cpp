@@ -15,11 +15,7 @@ using Fault = SimAltimeter::Fault;
 const QString kNoPort = LinkBytes::kNoPortMessage;
 const QString kNotFound = LinkBytes::kNotFoundMessage;
 
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray b;
-  for (int v : values) b += char(v);
-  return b;
-}
+using Sim = SimAltimeter;
 
 }  // namespace
 
@@ -186,12 +182,13 @@ class LinkExchangesTest : public QObject {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
     QTest::newRow("switched off") << QByteArray() << QByteArray() << 0 << "DiagCode: 02, 0";
-    QTest::newRow("model 3") << QByteArray("*") << bytes({3, 33}) << 3 << "";
-    QTest::newRow("model code 0") << QByteArray("*") << bytes({0, 33}) << 0 << "";
-    QTest::newRow("one byte naming a model") << QByteArray("*") << bytes({3}) << 0 << "DiagCode: 01, 1, 3";
+    QTest::newRow("model 3") << QByteArray("*") << Sim::bytes({3, 33}) << 3 << "";
+    QTest::newRow("model code 0") << QByteArray("*") << Sim::bytes({0, 33}) << 0 << "";
+    QTest::newRow("one byte naming a model")
+        << QByteArray("*") << Sim::bytes({3}) << 0 << "DiagCode: 01, 1, 3";
     QTest::newRow("nothing after the handshake") << QByteArray("*") << QByteArray() << 0 << "DiagCode: 01, 0";
     QTest::newRow("twelve bytes, nine shown")
-        << QByteArray("*") << bytes({1, 2, 3, 4, 5, 6, 7, 8, 200, 10, 11, 12}) << 0
+        << QByteArray("*") << Sim::bytes({1, 2, 3, 4, 5, 6, 7, 8, 200, 10, 11, 12}) << 0
         << "DiagCode: 01, 12, 1, 2, 3, 4, 5, 6, 7, 8, 200";
   }
   void presenceTestDiagnostics() {
@@ -218,16 +215,17 @@ class LinkExchangesTest : public QObject {
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<int>("result");
     QTest::newRow("read launch detect")
-        << "l" << -1 << 2 << -1 << 300 << QByteArray("\rl") + bytes({1, 44}) << 300;
+        << "l" << -1 << 2 << -1 << 300 << QByteArray("\rl") + Sim::bytes({1, 44}) << 300;
     QTest::newRow("write preset 3's main deploy")
-        << "m" << 3 << 2 << 5000 << 800 << QByteArray("\rm") + bytes({3, 19, 136}) << 800;
-    QTest::newRow("read telemetry start") << "t" << -1 << 1 << -1 << 2 << QByteArray("\rt") + bytes({2}) << 2;
+        << "m" << 3 << 2 << 5000 << 800 << QByteArray("\rm") + Sim::bytes({3, 19, 136}) << 800;
+    QTest::newRow("read telemetry start")
+        << "t" << -1 << 1 << -1 << 2 << QByteArray("\rt") + Sim::bytes({2}) << 2;
     QTest::newRow("write the selected preset")
-        << "#" << -1 << 1 << 9 << 1 << QByteArray("\r#") + bytes({9}) << 1;
+        << "#" << -1 << 1 << 9 << 1 << QByteArray("\r#") + Sim::bytes({9}) << 1;
     QTest::newRow("preset 0 is an index byte 0")
-        << "h" << 0 << 1 << -1 << 7 << QByteArray("\rh") + bytes({0, 7}) << 7;
+        << "h" << 0 << 1 << -1 << 7 << QByteArray("\rh") + Sim::bytes({0, 7}) << 7;
     QTest::newRow("largest values") << "k" << -1 << 2 << 65535 << 65535
-                                    << QByteArray("\rk") + bytes({255, 255}) << 65535;
+                                    << QByteArray("\rk") + Sim::bytes({255, 255}) << 65535;
   }
   // One conversation reads the value, then writes the new one (or the one read) back; every
   // wait lasts 3 ticks.
@@ -317,7 +315,7 @@ class LinkExchangesTest : public QObject {
     QTest::addColumn<int>("sensorFault");
     QTest::addColumn<QByteArray>("result");
     QTest::addColumn<QStringList>("messages");
-    const QByteArray v = bytes({1, 144}), tp = bytes({254, 12, 49, 121, 160});
+    const QByteArray v = Sim::bytes({1, 144}), tp = Sim::bytes({254, 12, 49, 121, 160});
     const int ok = int(Fault::None);
     QTest::newRow("both") << ok << ok << v + tp << QStringList();
     QTest::newRow("voltage one byte")
@@ -355,7 +353,7 @@ class LinkExchangesTest : public QObject {
   void testFiring() {
     SimAltimeter& sim = bench->sim;
     qint64 ticks = bench->ticksOf([&] { w->FireOutput(1); });
-    QCOMPARE(sim.received(), QByteArray("\ro") + bytes({1}));
+    QCOMPARE(sim.received(), QByteArray("\ro") + Sim::bytes({1}));
     QCOMPARE(ticks, 12);
     QVERIFY(sim.drogueOn);
     QCOMPARE(w->TheRXData, QByteArray("*"));
@@ -367,7 +365,7 @@ class LinkExchangesTest : public QObject {
     QVERIFY(bench->alerts.texts.isEmpty());
     sim.serialNumber = 9;
     QCOMPARE(w->GetSN(), 9);
-    QCOMPARE(w->TheRXData, bytes({0, 9}));
+    QCOMPARE(w->TheRXData, Sim::bytes({0, 9}));
   }
 };
 

@@ -14,11 +14,7 @@ namespace {
 
 const QString kNotFound = LinkBytes::kNotFoundMessage;
 
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray b;
-  for (int v : values) b += char(v);
-  return b;
-}
+using Sim = SimAltimeter;
 
 }  // namespace
 
@@ -73,7 +69,7 @@ class LinkFramingTest : public QObject {
     bench->sim.serialNumber = 77;
     QCOMPARE(w->GetSN(), 77);
     QCOMPARE(bench->sim.received(), QByteArray("\r\r\rs"));
-    QCOMPARE(w->TheRXData, bytes({0, 77}));
+    QCOMPARE(w->TheRXData, Sim::bytes({0, 77}));
     QVERIFY(bench->alerts.texts.isEmpty());
   }
 
@@ -90,7 +86,7 @@ class LinkFramingTest : public QObject {
     QCOMPARE(heard[1].byte, quint8('s'));
     QCOMPARE(heard[1].us, start + VirtualClock::tickStartUs(4));
     QCOMPARE(bench->clock.nowUs(), start + VirtualClock::tickStartUs(8));
-    QCOMPARE(w->TheRXData, bytes({200, 1}));  // the handshake's "*" went with the discard
+    QCOMPARE(w->TheRXData, Sim::bytes({200, 1}));  // the handshake's "*" went with the discard
   }
 
   void lengthCheck_data() {
@@ -119,7 +115,7 @@ class LinkFramingTest : public QObject {
     bench->alerts.texts.clear();
     QCOMPARE(w->GetSN(), 1234);
     QVERIFY(bench->alerts.texts.isEmpty());
-    QCOMPARE(w->TheRXData, bytes({4, 210}));
+    QCOMPARE(w->TheRXData, Sim::bytes({4, 210}));
   }
 
   // Whatever arrives while no exchange runs piles up in the buffer; the next exchange drops it.
@@ -130,15 +126,15 @@ class LinkFramingTest : public QObject {
     bench->clock.advance(VirtualClock::kUsPerSecond);
     QCOMPARE(w->TheRXData.size(), 2 + 300);
     QCOMPARE(w->GetSN(), 1234);
-    QCOMPARE(w->TheRXData, bytes({4, 210}));
+    QCOMPARE(w->TheRXData, Sim::bytes({4, 210}));
   }
 
   // The data-available event appends raw bytes, 128 to 255 included, in order.
   void dataAvailableAppendsRawBytes() {
     w->TheRXData = "ab";
-    bench->sim.transmit(bytes({255, 0, 128, 13}), 0);
+    bench->sim.transmit(Sim::bytes({255, 0, 128, 13}), 0);
     bench->clock.advance(10000);
-    QCOMPARE(w->TheRXData, QByteArray("ab") + bytes({255, 0, 128, 13}));
+    QCOMPARE(w->TheRXData, QByteArray("ab") + Sim::bytes({255, 0, 128, 13}));
   }
 };
 

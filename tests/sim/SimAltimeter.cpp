@@ -33,6 +33,12 @@ QByteArray SimAltimeter::be(qint64 value, int width) {
   return bytes;
 }
 
+QByteArray SimAltimeter::bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values) b += char(v);
+  return b;
+}
+
 void SimAltimeter::addSetting(char letter, int width, bool indexed) {
   Command c;
   c.argBytes = indexed ? 1 : 0;

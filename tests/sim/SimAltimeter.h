@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class SimAltimeter : public QObject {
@@ -99,6 +100,8 @@ class SimAltimeter : public QObject {
 
   // Big-endian bytes of `value`, `width` of them.
   static QByteArray be(qint64 value, int width);
+  // Raw bytes from their values, for tables of replies: bytes({200, 1}).
+  static QByteArray bytes(std::initializer_list<int> values);
 
  private:
   void hear(quint8 byte, qint64 nowUs);
