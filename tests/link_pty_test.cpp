@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +78,14 @@ class LinkPtyTest : public QObject {
     QCOMPARE(sim->settings['l'], 500);
     QVERIFY(sim->received().endsWith(QByteArray("l\x01\xf4")));
     QVERIFY(alerts->texts.isEmpty());
+    // 57600 bit/s, 8 data bits, no parity, 1 stop bit, no handshaking of any kind.
+    termios tio;
+    QVERIFY(pty->lineSettings(&tio));
+    QCOMPARE(cfgetospeed(&tio), speed_t(B57600));
+    QCOMPARE(cfgetispeed(&tio), speed_t(B57600));
+    QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QCOMPARE(tio.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
   }
 
   // The adapter pulled while the altimeter is about to answer: a clear message, the loss told

@@ -139,6 +139,7 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter) {
 }
 
 AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
+  Q_ASSERT_X(depth_ > 0, "AltimeterLink::wakeUp", "a conversation runs inside a Session");
   // The exchange belongs to the port that is open now.
   generation_ = connection_->generation();
   awake_ = true;

@@ -54,6 +54,10 @@ class AltimeterLink : public QObject {
 
   // ---- framing primitives, for the exchanges here, the download and the beeper and test windows
   //
+  // A conversation of its own holds a Session, checks portChosen() (the no-port message is
+  // LinkBytes::kNoPortMessage), wakes the altimeter, discards, sends and polls, and stops as soon
+  // as a primitive returns false.
+  //
   // Serial1_DataAvailable: appends every byte pending on the port to the receive buffer.
   void dataAvailable();
   QByteArray& rxData() { return *rx_; }

@@ -52,6 +52,8 @@ void SimPty::pullCable() {
   slave_ = master_ = -1;
 }
 
+bool SimPty::lineSettings(termios* settings) const { return slave_ >= 0 && tcgetattr(slave_, settings) == 0; }
+
 void SimPty::readHost() {
   char buf[256];
   for (;;) {

@@ -5,6 +5,8 @@
 // 57600 bit/s line would carry them. Pulling the cable closes the master, so the host's port
 // hangs up as an unplugged adapter's does.
 
+#include <termios.h>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +29,8 @@ class SimPty : public QObject {
   QString slavePath() const { return slavePath_; }
   qint64 nowUs() const { return clock_.nsecsElapsed() / 1000; }
   void pullCable();
+  // The line settings the host's port has given the terminal.
+  bool lineSettings(termios* settings) const;
 
  private:
   void readHost();
