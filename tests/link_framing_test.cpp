@@ -129,6 +129,37 @@ class LinkFramingTest : public QObject {
     QCOMPARE(w->TheRXData, Sim::bytes({4, 210}));
   }
 
+  void blockCollection_data() {
+    QTest::addColumn<int>("sent");  // bytes the altimeter sends of the 48 asked for
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("beforeTheLimit");
+    QTest::newRow("whole block") << 48 << 48 << true;
+    QTest::newRow("one byte more") << 49 << 48 << true;  // taken as soon as 48 are in
+    QTest::newRow("20 bytes") << 20 << 20 << false;
+  }
+  // Waiting for a block ends as soon as its bytes are in, or after the tick limit.
+  void blockCollection() {
+    QFETCH(int, sent);
+    QFETCH(int, held);
+    QFETCH(bool, beforeTheLimit);
+    SimAltimeter::Command block;
+    block.reply = [sent](SimAltimeter&, const QByteArray&) { return QByteArray(sent, 'b'); };
+    bench->sim.setCommand(SimAltimeter::kAwake, 'x', block);
+    AltimeterLink* link = w->link();
+    AltimeterLink::Session session(link);
+    QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
+    link->rxData().clear();
+    QVERIFY(link->send('x', 0));
+    const qint64 start = bench->clock.ticks();
+    QVERIFY(link->waitForBytes(48, start + 30));
+    const qint64 took = bench->clock.ticks() - start;
+    QCOMPARE(link->rxData().size(), held);
+    if (beforeTheLimit)
+      QVERIFY2(took <= 1, qPrintable(QString::number(took)));  // 48 bytes at 57600 bit/s: 8.3 ms
+    else
+      QCOMPARE(took, 31);
+  }
+
   // The data-available event appends raw bytes, 128 to 255 included, in order.
   void dataAvailableAppendsRawBytes() {
     w->TheRXData = "ab";

@@ -19,6 +19,7 @@
 #include "link/AltimeterLink.h"
 #include "link/PortSelectWindow.h"
 #include "link/SerialConnection.h"
+#include "link/TickClock.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"
@@ -86,6 +87,24 @@ class LinkPtyTest : public QObject {
     QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
     QCOMPARE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
     QCOMPARE(tio.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+  }
+
+  // Through the real port too, a block wait wakes when its bytes have come, not at its limit.
+  void blockWaitWakesOnArrivingBytes() {
+    SimPortList list;
+    Window1* w = openOnPty(list);
+    SimAltimeter::Command block;
+    block.reply = [](SimAltimeter&, const QByteArray&) { return QByteArray(48, 'b'); };
+    sim->setCommand(SimAltimeter::kAwake, 'x', block);
+    AltimeterLink* link = w->link();
+    AltimeterLink::Session session(link);
+    QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
+    link->rxData().clear();
+    QVERIFY(link->send('x', 0));
+    const qint64 start = TickClock::current().ticks();
+    QVERIFY(link->waitForBytes(48, start + 30));
+    QCOMPARE(link->rxData().size(), 48);
+    QVERIFY(TickClock::current().ticks() - start < 10);
   }
 
   // The adapter pulled while the altimeter is about to answer: a clear message, the loss told
