@@ -30,6 +30,7 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class AltimeterLink;
 class Canvas;
 class SerialConnection;
 
@@ -164,6 +165,22 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void showPortChooser();
   // True while an exchange with the altimeter waits.
   bool exchangeInProgress() const;
+  // The conversation with the altimeter over Serial1 and TheRXData: the framing for exchanges
+  // run outside this window, and its sessions for one exchange at a time.
+  AltimeterLink* link() const { return link_; }
+  // Appends every byte pending on Serial1 to TheRXData.
+  void Serial1_DataAvailable();
+  qint32 GetSN();
+  qint32 GetSortieSer();
+  qint32 GetSortieBuf();
+  QByteArray GetDevID();
+  qint32 CheckForAlt();
+  qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value);
+  QByteArray GetVTP();
+  qint32 GetVolts();
+  void FireOutput(qint32 code);
+  bool _AltimeterCommPort_Action();
+  AltimeterLink* link_ = nullptr;  // created with the window's handlers, a child of the window
 
   // ---- flight files and preferences window (src/files)
 

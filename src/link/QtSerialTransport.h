@@ -25,4 +25,5 @@ class QtSerialTransport : public SerialTransport {
 
  private:
   QSerialPort port_;
+  bool lostReported_ = false;
 };

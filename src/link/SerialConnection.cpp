@@ -13,11 +13,12 @@ SerialConnection::SerialConnection(QWidget* owner)
 SerialConnection::~SerialConnection() { transport_->close(); }
 
 bool SerialConnection::openPort(int portIndex) {
+  // A port cannot be opened twice; close whatever is open before binding another. A failed
+  // open, an index past the list included, leaves the connection closed.
+  close();
   const SerialPortList& ports = SerialPortList::system();
   if (portIndex < 0 || portIndex >= ports.count()) return false;
   const QString name = ports.name(portIndex);
-  // A port cannot be opened twice; close whatever is open before binding another.
-  transport_->close();
   transport_->bind(name);
   transport_->applyLineSettings();
   if (!transport_->open()) return false;

@@ -4,11 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "link/SerialTransport.h"
-
-class QWidget;
 
 class SerialConnection : public QObject {
   Q_OBJECT
@@ -21,7 +20,13 @@ class SerialConnection : public QObject {
 
   SerialTransport& transport() { return *transport_; }
   bool isOpen() const { return transport_->isOpen(); }
-  void close() { transport_->close(); }
+  void close() {
+    ++generation_;
+    transport_->close();
+  }
+  // Changes whenever the connection is closed or opened again, so that an exchange can tell
+  // that the port it began on is no longer the one it would talk to.
+  quint64 generation() const { return generation_; }
   // The name of the port that was last opened successfully, empty when none is open.
   QString openedName() const { return isOpen() ? openedName_ : QString(); }
 
@@ -37,4 +42,5 @@ class SerialConnection : public QObject {
   QPointer<QWidget> owner_;
   std::unique_ptr<SerialTransport> transport_;
   QString openedName_;
+  quint64 generation_ = 0;
 };

@@ -1,0 +1,140 @@
+#pragma once
+// The conversation with the altimeter over the main window's connection and receive buffer:
+// the tick waits, the input discard, the wake-up handshake, the exchange with its length check
+// and messages, every exchange the main window offers, and the rule of one exchange at a time.
+//
+// Waits let events run, so anything may happen while one lasts: the main window or the window
+// that asked may close and be destroyed, the port may be closed or opened anew. Every primitive
+// that waits therefore returns false when the exchange must stop at once because the link, its
+// owner or the requester of a session has gone; the caller then returns without touching any
+// object of theirs. A connection that was closed or opened again under an exchange is treated as
+// a port that stopped answering: nothing more is written to it or read from it, the handshake
+// gives up, and the exchange fails with its usual message.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class SerialConnection;
+
+class AltimeterLink : public QObject {
+  Q_OBJECT
+ public:
+  // `connection`, `rxData` and `portChosen` are the main window's Serial1, TheRXData and
+  // PortChosen; `owner` is that window, which must outlive them. The link becomes its child.
+  AltimeterLink(SerialConnection* connection, QByteArray* rxData, const bool* portChosen, QObject* owner);
+  ~AltimeterLink() override;
+
+  // ---- one exchange at a time
+  //
+  // Every exchange holds a session while it runs; a download, a selection window's opening or
+  // a test firing holds one around all of its exchanges. A session cannot be had while another
+  // one waits (in a tick wait, while events run, or under a message box or other modal loop
+  // opened during it): then it is refused and the work must be skipped. The holder's own code
+  // may take inner sessions freely between its waits. A session given a requester ends its
+  // exchanges as soon as that object is destroyed. A holder must not keep a session across a
+  // modal window whose own buttons start exchanges: those would be refused.
+  class Session {
+   public:
+    explicit Session(AltimeterLink* link, QObject* requester = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    explicit operator bool() const { return held_; }
+
+   private:
+    QPointer<AltimeterLink> link_;
+    bool held_ = false;
+    bool pushedRequester_ = false;
+  };
+  // True while a session is held, so while an exchange, a download or the like is in progress.
+  bool busy() const { return depth_ > 0; }
+
+  // ---- framing primitives, for the exchanges here, the download and the beeper and test windows
+  //
+  // A conversation of its own holds a Session, checks portChosen() (the no-port message is
+  // LinkBytes::kNoPortMessage), wakes the altimeter, discards, sends and polls, and stops as soon
+  // as a primitive returns false.
+  //
+  // Serial1_DataAvailable: appends every byte pending on the port to the receive buffer.
+  void dataAvailable();
+  QByteArray& rxData() { return *rx_; }
+  bool portChosen() const { return *portChosen_; }
+
+  enum class Wake { Answered, NoAnswer, Ended };
+  // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
+  // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message.
+  Wake wakeUp(int waitTicks);
+  // Flush, poll, and empty the receive buffer.
+  bool discardInput();
+  // Writes one byte, waits until it is sent, then waits `ticksAfter` ticks (none for 0).
+  bool send(quint8 byte, int ticksAfter);
+  // Delivers every byte received so far into the receive buffer.
+  bool poll();
+  bool tickWait(int ticks);
+  // Lets pending events run once.
+  bool letEventsRun();
+  // Sleeps until the receive buffer holds at least `count` bytes or the tick counter has passed
+  // `lastTick`, whichever comes first; arriving bytes wake it at once.
+  bool waitForBytes(qsizetype count, qint64 lastTick);
+  // Shows a plain alert; false when the link is to stop because something went while it showed.
+  bool report(const QString& text);
+
+  // ---- the exchange
+  struct Exchange {
+    QByteArray command;     // one character, sent as one byte
+    QByteArray args;        // sent one byte at a time after the command
+    int handshakeWait = 4;  // ticks
+    int commandWait = 4;
+    int argWait = 4;
+    bool checkPort = true;  // the no-port refusal
+    bool discard = true;    // the input discard before the command
+    bool pollEach = false;  // a poll after every byte's wait, not only after the last
+    int replyLength = -1;   // -1: nothing is polled, tested or read
+    QString tag;            // names the exchange in the length message
+    bool reportNotFound = true;
+    bool reportLength = true;
+  };
+  enum class Outcome { Replied, Refused, NoPort, NoAnswer, WrongLength, Ended };
+  // Runs one exchange and shows the message of its failure (as far as asked). After Replied the
+  // receive buffer holds exactly the reply.
+  Outcome exchange(const Exchange& x);
+
+  // ---- the exchanges of the main window
+  qint32 GetSN();
+  qint32 GetSortieSer();
+  qint32 GetSortieBuf();
+  QByteArray GetDevID();
+  qint32 CheckForAlt();
+  qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value);
+  QByteArray GetVTP();
+  qint32 GetVolts();
+  void FireOutput(qint32 code);
+
+  static constexpr int kHandshakeTries = 102;
+
+ signals:
+  // The last session held has ended.
+  void idle();
+
+ private:
+  bool mayBegin() const;
+  bool alive() const;
+  bool connectionChanged() const;
+  // After a wait: false when the exchange has to end.
+  static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
+  qint64 readValue(const Exchange& x, qint64 failure);
+
+  SerialConnection* connection_;
+  QByteArray* rx_;
+  const bool* portChosen_;
+  QPointer<QObject> owner_;
+  std::vector<QPointer<QObject>> requesters_;
+  int depth_ = 0;           // sessions held
+  int level_ = 0;           // the event-loop level at which the outermost session began
+  int waiting_ = 0;         // waits in progress, during which no new session may begin
+  bool awake_ = false;      // a handshake has begun in the sessions now held
+  quint64 generation_ = 0;  // the connection's generation at that handshake
+};

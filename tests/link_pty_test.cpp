@@ -1,0 +1,181 @@
+// The link through the real serial port code and the real tick clock, with the simulated
+// altimeter on a pseudo-terminal. The end-to-end case runs in a private mount namespace with
+// the pseudo-terminal bound over a serial device node the system lists, so that the port
+// chooser finds it like any adapter; where that cannot be had it is skipped.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "app/Window1.h"
+#include "link/AltimeterLink.h"
+#include "link/PortSelectWindow.h"
+#include "link/SerialConnection.h"
+#include "link/TickClock.h"
+#include "sim/SimBench.h"
+#include "sim/SimPty.h"
+#include "support/AlertRecorder.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Done before anything else starts, so that no bind mount of ours is seen outside this process.
+bool enterPrivateMountNamespace() {
+  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool privateMounts = false;
+
+}  // namespace
+
+class LinkPtyTest : public QObject {
+  Q_OBJECT
+  TestEnvironment env_;
+  std::unique_ptr<AlertRecorder> alerts;
+  std::unique_ptr<SimAltimeter> sim;
+  std::unique_ptr<SimPty> pty;
+
+  // The main window with the pseudo-terminal open, by its path, as port 0.
+  Window1* openOnPty(SimPortList& list) {
+    list.names = {pty->slavePath()};
+    Window1* w = SimBench::freshMainWindow(*alerts);
+    w->PortChosen = w->Serial1()->openPort(0);
+    w->SerPort = 0;
+    return w;
+  }
+
+ private slots:
+  void init() {
+    alerts = std::make_unique<AlertRecorder>();
+    sim = std::make_unique<SimAltimeter>(3);
+    pty = std::make_unique<SimPty>(sim.get());
+    QVERIFY(pty->isOpen());
+  }
+  void cleanup() {
+    if (Window1* w = Window1::existing()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pty.reset();
+    sim.reset();
+    alerts.reset();
+  }
+
+  void exchangesThroughTheRealPort() {
+    SimPortList list;
+    Window1* w = openOnPty(list);
+    QVERIFY(w->PortChosen);
+    sim->serialNumber = 51201;
+    sim->settings['l'] = 300;
+    QCOMPARE(w->GetSN(), 51201);
+    QCOMPARE(w->GetDevID(), QByteArray("\x03\x33"));
+    QCOMPARE(w->GetSetting("l", -1, 2, 500), 300);
+    QCOMPARE(sim->settings['l'], 500);
+    QVERIFY(sim->received().endsWith(QByteArray("l\x01\xf4")));
+    QVERIFY(alerts->texts.isEmpty());
+    // 57600 bit/s, 8 data bits, no parity, 1 stop bit, no handshaking of any kind.
+    termios tio;
+    QVERIFY(pty->lineSettings(&tio));
+    QCOMPARE(cfgetospeed(&tio), speed_t(B57600));
+    QCOMPARE(cfgetispeed(&tio), speed_t(B57600));
+    QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QCOMPARE(tio.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+  }
+
+  // Through the real port too, a block wait wakes when its bytes have come, not at its limit.
+  void blockWaitWakesOnArrivingBytes() {
+    SimPortList list;
+    Window1* w = openOnPty(list);
+    SimAltimeter::Command block;
+    block.reply = [](SimAltimeter&, const QByteArray&) { return QByteArray(48, 'b'); };
+    sim->setCommand(SimAltimeter::kAwake, 'x', block);
+    AltimeterLink* link = w->link();
+    AltimeterLink::Session session(link);
+    QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
+    link->rxData().clear();
+    QVERIFY(link->send('x', 0));
+    const qint64 start = TickClock::current().ticks();
+    QVERIFY(link->waitForBytes(48, start + 30));
+    QCOMPARE(link->rxData().size(), 48);
+    QVERIFY(TickClock::current().ticks() - start < 10);
+  }
+
+  // The adapter pulled while the altimeter is about to answer: a clear message, the loss told
+  // once, and nothing worse.
+  void cablePulledMidExchange() {
+    SimPortList list;
+    Window1* w = openOnPty(list);
+    QSignalSpy lost(w->Serial1(), &SerialConnection::lost);
+    sim->setFault('s', SimAltimeter::Fault::PullCable);
+    QCOMPARE(w->GetSN(), 0);
+    QCOMPARE(alerts->texts, QStringList{"Error in GSN data length: 0"});
+    QTRY_COMPARE(lost.count(), 1);
+    w->link()->tickWait(3);
+    QCOMPARE(lost.count(), 1);
+  }
+
+  // The main window's deletion asked for while an exchange sleeps in its nested loop is carried
+  // out by a later wait of the same exchange, which then ends without touching the window.
+  void mainWindowDeletedDuringARealWait() {
+    SimPortList list;
+    QPointer<Window1> w = openOnPty(list);
+    sim->setSilent(true);
+    QTimer::singleShot(20, [w] { w->deleteLater(); });
+    const qint32 sn = w->GetSN();
+    QCOMPARE(sn, 0);
+    QVERIFY(!w);
+    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(sim->received().size() < 10);  // a few tries, not 102
+  }
+
+  // Through the system's own list of ports: the chooser shows the listed device, OK opens it
+  // with QSerialPort, and the altimeter answers on it.
+  void endToEndThroughThePortChooser() {
+    if (!privateMounts) QSKIP("no private mount namespace here");
+    QString name, location;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+      struct stat st;
+      if (stat(info.systemLocation().toLocal8Bit().constData(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        name = info.portName();
+        location = info.systemLocation();
+        break;
+      }
+    }
+    if (name.isEmpty()) QSKIP("the system lists no serial device node");
+    QVERIFY(mount(pty->slavePath().toLocal8Bit().constData(), location.toLocal8Bit().constData(), nullptr,
+                  MS_BIND, nullptr) == 0);
+    Window1* w = SimBench::freshMainWindow(*alerts);
+    w->showPortChooser();
+    PortSelectWindow* chooser = PortSelectWindow::existing();
+    QRadioButton* pick = nullptr;
+    for (QRadioButton* b : chooser->findChildren<QRadioButton*>())
+      if (b->text() == name) pick = b;
+    QVERIFY2(pick, qPrintable(name));
+    pick->click();
+    chooser->PortOK()->click();
+    QVERIFY(alerts->texts.isEmpty());
+    QVERIFY(w->PortChosen);
+    sim->serialNumber = 4321;
+    QCOMPARE(w->GetSN(), 4321);
+    QCOMPARE(w->CheckForAlt(), 3);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    umount(location.toLocal8Bit().constData());
+  }
+};
+
+int main(int argc, char** argv) {
+  privateMounts = enterPrivateMountNamespace();
+  QApplication app(argc, argv);
+  LinkPtyTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "link_pty_test.moc"

@@ -1,0 +1,356 @@
+// The serial port chooser: what it shows of the system's ports, what OK does to the main
+// window's link state, and its window.
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/Fonts.h"
+#include "app/Window1.h"
+#include "link/PortChooser.h"
+#include "link/PortSelectWindow.h"
+#include "link/SerialConnection.h"
+#include "sim/SimBench.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+const QString kNotPresent = QStringLiteral("Not Present");
+const QString kCantOpen = QStringLiteral("Can't open selected serial port");
+const QString kSelectFirst = QStringLiteral("Please select a port from the list first!");
+const QString kNoPorts = QStringLiteral(
+    "No Ports were available, so no port is selected.  Please check your cables and make sure the USB driver "
+    "is installed properly.");
+
+QStringList portNames(int n) {
+  QStringList names;
+  for (int i = 0; i < n; ++i) names << QStringLiteral("ttyUSB%1").arg(i);
+  return names;
+}
+
+}  // namespace
+
+class PortChooserTest : public QObject {
+  Q_OBJECT
+  TestEnvironment env_;
+  std::unique_ptr<SimBench> bench;
+
+  void usePorts(const QStringList& names) {
+    bench.reset();
+    bench = std::make_unique<SimBench>(3, names);
+  }
+  PortSelectWindow* chooser() { return PortSelectWindow::existing(); }
+  QRadioButton* button(int k) {
+    return chooser()->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(k));
+  }
+
+ private slots:
+  void init() { bench = std::make_unique<SimBench>(3, portNames(3)); }
+  void cleanup() {
+    if (PortSelectWindow* c = PortSelectWindow::existing()) c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench.reset();
+  }
+
+  // ---- the chooser's decisions
+
+  void opening_data() {
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<bool>("portChosen");
+    QTest::addColumn<int>("serPort");
+    QTest::addColumn<int>("enabled");   // buttons 1 to this one show a port
+    QTest::addColumn<int>("selected");  // 0-based, -1 for none
+    QTest::addColumn<int>("thePort");
+    QTest::addColumn<int>("serPortAfter");
+    QTest::addColumn<bool>("portChosenAfter");
+    QStringList eight = portNames(8);
+    QStringList twins = {"ttyS0", "ttyUSB0", "ttyusb0"};
+    QTest::newRow("no ports") << QStringList() << false << -1 << 0 << -1 << -1 << -1 << false;
+    QTest::newRow("three ports, none open") << portNames(3) << false << -1 << 3 << -1 << -1 << -1 << false;
+    QTest::newRow("three ports, second open") << portNames(3) << true << 1 << 3 << 1 << 1 << 1 << true;
+    QTest::newRow("SerPort without PortChosen") << portNames(3) << false << 1 << 3 << -1 << -1 << 1 << false;
+    QTest::newRow("eight ports, the eighth open") << eight << true << 7 << 6 << -1 << 7 << 7 << true;
+    QTest::newRow("the last of equal names, case aside") << twins << true << 1 << 3 << 2 << 2 << 1 << true;
+    QTest::newRow("open port past the list") << portNames(2) << true << 4 << 2 << -1 << -1 << -1 << false;
+  }
+  void opening() {
+    QFETCH(QStringList, ports);
+    QFETCH(bool, portChosen);
+    QFETCH(int, serPort);
+    QFETCH(int, enabled);
+    QFETCH(int, selected);
+    QFETCH(int, thePort);
+    QFETCH(int, serPortAfter);
+    QFETCH(bool, portChosenAfter);
+    SimPortList list(ports);
+    PortChooser c;
+    qint32 sp = serPort;
+    bool pc = portChosen;
+    c.open(sp, pc, list);
+    const PortChooser::Buttons b = c.scan(list);
+    QCOMPARE(c.ThePort, thePort);
+    QCOMPARE(sp, serPortAfter);
+    QCOMPARE(pc, portChosenAfter);
+    QCOMPARE(b.selected, selected);
+    for (int k = 0; k < PortChooser::kButtons; ++k) {
+      QCOMPARE(b.enabled.at(k), k < enabled);
+      QCOMPARE(b.captions.at(k), k < enabled ? ports.at(k) : kNotPresent);
+    }
+  }
+
+  // Rescan follows the chosen port by its name to its present index, or loses it.
+  void rescanFollowsTheName() {
+    SimPortList list({"ttyS0", "ttyUSB0", "ttyUSB1"});
+    PortChooser c;
+    c.choose(3, list);
+    QCOMPARE(c.PortName, QStringLiteral("ttyUSB1"));
+    list.names.removeAt(1);
+    QCOMPARE(c.scan(list).selected, 1);
+    QCOMPARE(c.ThePort, 1);
+    list.names.removeAt(1);
+    QCOMPARE(c.scan(list).selected, -1);
+    QCOMPARE(c.ThePort, -1);
+    c.choose(6, list);  // a button past the list keeps the name
+    QCOMPARE(c.ThePort, 5);
+    QCOMPARE(c.PortName, QStringLiteral("ttyUSB1"));
+  }
+
+  void ok_data() {
+    QTest::addColumn<int>("ports");
+    QTest::addColumn<int>("thePort");
+    QTest::addColumn<int>("serPort");  // before
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("portChosenAfter");
+    QTest::addColumn<int>("serPortAfter");
+    QTest::addColumn<bool>("writePrefs");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("another port") << 3 << 2 << 0 << true << true << 2 << true << "" << true;
+    QTest::newRow("the open port again") << 3 << 0 << 0 << true << true << 0 << false << "" << true;
+    QTest::newRow("first port chosen") << 3 << 0 << -1 << true << true << 0 << true << "" << true;
+    QTest::newRow("fails to open") << 3 << 2 << 0 << false << false << 0 << false << kCantOpen << true;
+    QTest::newRow("no choice") << 3 << -1 << 0 << true << true << 0 << false << kSelectFirst << false;
+    QTest::newRow("no ports at all") << 0 << -1 << 0 << true << false << 0 << false << kNoPorts << true;
+  }
+  void ok() {
+    QFETCH(int, ports);
+    QFETCH(int, thePort);
+    QFETCH(int, serPort);
+    QFETCH(bool, opens);
+    QFETCH(bool, portChosenAfter);
+    QFETCH(int, serPortAfter);
+    QFETCH(bool, writePrefs);
+    QFETCH(QString, message);
+    QFETCH(bool, closes);
+    SimPortList list(portNames(ports));
+    PortChooser c;
+    c.ThePort = thePort;
+    qint32 sp = serPort;
+    bool pc = true;
+    QList<int> opened;
+    const PortChooser::OkResult r = c.ok(sp, pc, list, [&](int i) {
+      opened << i;
+      return opens;
+    });
+    QCOMPARE(opened, thePort >= 0 ? QList<int>{thePort} : QList<int>());
+    QCOMPARE(pc, portChosenAfter);
+    QCOMPARE(sp, serPortAfter);
+    QCOMPARE(r.writePrefs, writePrefs);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.closeWindow, closes);
+  }
+
+  // After a failed open SerPort still names the old port, so opening it again later does not
+  // rewrite the preferences.
+  void failedOpenKeepsTheOldIndex() {
+    SimPortList list(portNames(3));
+    PortChooser c;
+    qint32 sp = 0;
+    bool pc = true;
+    c.ThePort = 2;
+    c.ok(sp, pc, list, [](int) { return false; });
+    c.ThePort = 0;
+    QVERIFY(!c.ok(sp, pc, list, [](int) { return true; }).writePrefs);
+    QVERIFY(pc);
+  }
+
+  // ---- the window
+
+  void designAndControls() {
+    Window1* w = bench->openWindow(1);
+    w->showPortChooser();
+    PortSelectWindow* c = chooser();
+    QVERIFY(c && c->isVisible());
+    QCOMPARE(c->windowTitle(), QStringLiteral("Select a Port"));
+    QCOMPARE(c->size(), QSize(424, 262));
+    QCOMPARE(c->minimumSize(), QSize(64, 64));
+    QVERIFY(c->isModal());
+    QVERIFY(c->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(c->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(c->windowFlags() & Qt::WindowMaximizeButtonHint));
+    for (int k = 1; k <= 6; ++k) {
+      QRadioButton* b = button(k);
+      QCOMPARE(b->geometry(), QRect(20, 20 + 32 * (k - 1), 200, 20));
+      QCOMPARE(b->font(), smallSystemFont());
+      QCOMPARE(b->text(), k <= 3 ? QStringLiteral("ttyUSB%1").arg(k - 1) : kNotPresent);
+      QCOMPARE(b->isEnabled(), k <= 3);
+      QCOMPARE(b->isChecked(), k == 2);
+    }
+    QCOMPARE(c->RescanButton()->geometry(), QRect(324, 190, 80, 22));
+    QCOMPARE(c->PortCancel()->geometry(), QRect(225, 222, 80, 22));
+    QCOMPARE(c->PortOK()->geometry(), QRect(324, 222, 80, 22));
+    QCOMPARE(c->RescanButton()->text(), QStringLiteral("Rescan"));
+    QCOMPARE(c->PortCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(c->PortOK()->text(), QStringLiteral("OK"));
+    QVERIFY(c->PortOK()->isDefault());
+    QVERIFY(!c->PortCancel()->isDefault());
+    QWidget* chain[] = {c->RadioButton1(), c->RadioButton2(), c->RadioButton6(),
+                        c->RadioButton5(), c->RadioButton4(), c->RadioButton3(),
+                        c->PortOK(),       c->PortCancel(),   c->RescanButton()};
+    for (size_t i = 1; i < std::size(chain); ++i) QCOMPARE(chain[i - 1]->nextInFocusChain(), chain[i]);
+    // One group: choosing a button clears the other.
+    c->RadioButton1()->click();
+    QVERIFY(!c->RadioButton2()->isChecked());
+    QCOMPARE(c->ThePort(), 0);
+    QCOMPARE(c->PortName(), QStringLiteral("ttyUSB0"));
+  }
+
+  // Altimeter > CommPort shows the one chooser; a closed chooser is built anew.
+  void menuShowsTheOneChooser() {
+    Window1* w = bench->openWindow(0);
+    w->AltimeterCommPort()->trigger();
+    PortSelectWindow* first = chooser();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(w->_AltimeterCommPort_Action());
+    QCOMPARE(chooser(), first);
+    first->PortCancel()->click();
+    QVERIFY(!chooser());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->AltimeterCommPort()->trigger();
+    QVERIFY(chooser() && chooser()->isVisible());
+  }
+
+  // OK binds, sets the line settings, opens and resets; the connection is closed before it is
+  // bound again, so the port already open can be chosen again.
+  void okOpensTheChosenPort_data() {
+    QTest::addColumn<int>("open");    // the port open before, -1 for none
+    QTest::addColumn<int>("choose");  // the button clicked
+    QTest::newRow("first choice") << -1 << 3;
+    QTest::newRow("another port") << 0 << 2;
+    QTest::newRow("the same port again") << 1 << 2;
+  }
+  void okOpensTheChosenPort() {
+    QFETCH(int, open);
+    QFETCH(int, choose);
+    Window1* w = open >= 0 ? bench->openWindow(open) : bench->mainWindow();
+    auto& port = static_cast<SimTransport&>(w->Serial1()->transport());
+    const int settingsBefore = port.lineSettingsApplied;
+    w->showPortChooser();
+    button(choose)->click();
+    chooser()->PortOK()->click();
+    QVERIFY(!chooser());
+    QVERIFY(bench->alerts.texts.isEmpty());
+    QVERIFY(w->PortChosen);
+    QCOMPARE(w->SerPort, choose - 1);
+    QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB%1").arg(choose - 1));
+    QCOMPARE(port.lineSettingsApplied, settingsBefore + 1);
+    bench->sim.serialNumber = 77;
+    QCOMPARE(w->GetSN(), 77);
+  }
+
+  void okFailures_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("port busy") << "busy" << kCantOpen << false;
+    QTest::newRow("port gone since the scan") << "gone" << kCantOpen << false;
+    QTest::newRow("nothing chosen") << "none" << kSelectFirst << true;
+  }
+  void okFailures() {
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    QFETCH(bool, stillOpen);
+    Window1* w = bench->mainWindow();
+    w->showPortChooser();
+    if (how != "none") button(3)->click();
+    if (how == "busy") bench->ports.busy << "ttyUSB2";
+    if (how == "gone") bench->ports.names.removeLast();
+    chooser()->PortOK()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{message});
+    QCOMPARE(bool(chooser()), stillOpen);
+    QVERIFY(!w->PortChosen);
+    QCOMPARE(w->SerPort, -1);
+    QVERIFY(!w->Serial1()->isOpen());
+  }
+
+  // A failed open of another port leaves the old one closed and no port chosen; SerPort keeps
+  // the old index.
+  void failedOpenDropsTheOldPort() {
+    Window1* w = bench->openWindow(0);
+    bench->ports.busy << "ttyUSB1";
+    w->showPortChooser();
+    button(2)->click();
+    chooser()->PortOK()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
+    QVERIFY(!w->PortChosen);
+    QCOMPARE(w->SerPort, 0);
+    QVERIFY(!w->Serial1()->isOpen());
+  }
+
+  void systemWithoutPorts() {
+    usePorts({});
+    Window1* w = bench->mainWindow();
+    w->PortChosen = true;  // as if the open port's adapter went without a trace
+    w->SerPort = 0;
+    w->showPortChooser();
+    for (int k = 1; k <= 6; ++k) {
+      QCOMPARE(button(k)->text(), kNotPresent);
+      QVERIFY(!button(k)->isEnabled());
+      QVERIFY(!button(k)->isChecked());
+    }
+    QVERIFY(!w->PortChosen);  // dropped at once on opening
+    QCOMPARE(w->SerPort, -1);
+    chooser()->PortOK()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kNoPorts});
+    QVERIFY(!chooser());
+    QVERIFY(!w->PortChosen);
+  }
+
+  // Cancel, the close box and Escape change nothing; Escape does not even close it.
+  void cancelChangesNothing() {
+    Window1* w = bench->openWindow(1);
+    w->showPortChooser();
+    button(3)->click();
+    QTest::keyClick(chooser(), Qt::Key_Escape);
+    QVERIFY(chooser() && chooser()->isVisible());
+    chooser()->PortCancel()->click();
+    QVERIFY(!chooser());
+    w->showPortChooser();
+    button(1)->click();
+    chooser()->close();
+    QVERIFY(!chooser());
+    QVERIFY(w->PortChosen);
+    QCOMPARE(w->SerPort, 1);
+    QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB1"));
+    QVERIFY(bench->alerts.texts.isEmpty());
+  }
+
+  // After the open port's adapter is pulled, Rescan shows what is left and chooses nothing.
+  void rescanAfterUnplugging() {
+    Window1* w = bench->openWindow(2);
+    w->showPortChooser();
+    QVERIFY(button(3)->isChecked());
+    bench->sim.pullCable();
+    chooser()->RescanButton()->click();
+    QCOMPARE(chooser()->ThePort(), -1);
+    for (int k = 1; k <= 3; ++k) QVERIFY(!button(k)->isChecked());
+    QCOMPARE(button(3)->text(), kNotPresent);
+    QVERIFY(!button(3)->isEnabled());
+    chooser()->PortOK()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kSelectFirst});
+  }
+};
+
+QTEST_MAIN(PortChooserTest)
+#include "port_chooser_test.moc"

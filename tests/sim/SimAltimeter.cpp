@@ -1,0 +1,219 @@
+#include "sim/SimAltimeter.h"
+
+namespace {
+
+int slotsOf(int model) { return model == 3 ? 16 : 31; }
+
+}  // namespace
+
+SimAltimeter::SimAltimeter(int model, QObject* parent)
+    : QObject(parent),
+      model(model),
+      firmware(model == 1   ? 0x21
+               : model == 2 ? 0x25
+                            : 0x33),
+      serialNumber(quint16(1000 * model + model)),
+      flightCount(42),
+      newestSlot(quint8((42 - 1) % slotsOf(model))),
+      voltage(model == 1 ? 900 : 450),
+      temperature(2150),
+      pressure(101325 * 32) {
+  settings = {{'l', 300}, {'p', 5}, {'k', 20}, {'t', 1}};
+  if (model != 1) settings['#'] = 1;
+  for (int preset = 1; preset <= 9; ++preset) {
+    mainDeploy[preset] = 200 + 100 * preset;
+    apogeeDelay[preset] = preset - 1;
+  }
+  installCommands();
+}
+
+QByteArray SimAltimeter::be(qint64 value, int width) {
+  QByteArray bytes;
+  for (int i = width - 1; i >= 0; --i) bytes += char((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+QByteArray SimAltimeter::bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values) b += char(v);
+  return b;
+}
+
+void SimAltimeter::addSetting(char letter, int width, bool indexed) {
+  Command c;
+  c.argBytes = indexed ? 1 : 0;
+  c.writeBack = width;
+  c.reply = [letter, width, indexed](SimAltimeter& a, const QByteArray& args) {
+    if (!indexed) return be(a.settings[letter], width);
+    std::map<int, int>& presets = letter == 'm' ? a.mainDeploy : a.apogeeDelay;
+    return be(presets[quint8(args.at(0))], width);
+  };
+  c.store = [letter, indexed](SimAltimeter& a, const QByteArray& args, const QByteArray& value) {
+    int v = 0;
+    for (char b : value) v = v * 256 + quint8(b);
+    if (!indexed) {
+      a.settings[letter] = v;
+    } else {
+      std::map<int, int>& presets = letter == 'm' ? a.mainDeploy : a.apogeeDelay;
+      presets[quint8(args.at(0))] = v;
+    }
+  };
+  setCommand(kAwake, letter, c);
+}
+
+void SimAltimeter::installCommands() {
+  auto fixed = [this](char letter, std::function<QByteArray(SimAltimeter&)> reply,
+                      qint64 latency = kReplyLatencyUs) {
+    Command c;
+    c.reply = [reply](SimAltimeter& a, const QByteArray&) { return reply(a); };
+    c.latencyUs = latency;
+    setCommand(kAwake, letter, c);
+  };
+  fixed('s', [](SimAltimeter& a) { return be(a.serialNumber, 2); });
+  fixed('f', [](SimAltimeter& a) { return be(a.flightCount, 2); });
+  fixed('g', [](SimAltimeter& a) { return be(a.newestSlot, 1); });
+  fixed('i', [](SimAltimeter& a) { return be(a.model, 1) + be(a.firmware, 1); });
+  fixed('v', [](SimAltimeter& a) { return be(a.voltage, 2); });
+  fixed(
+      'r', [](SimAltimeter& a) { return be(quint16(a.temperature), 2) + be(a.pressure, 3); },
+      kSensorLatencyUs);
+
+  Command fire;
+  fire.argBytes = 1;
+  fire.reply = [](SimAltimeter& a, const QByteArray& args) {
+    const int code = quint8(args.at(0));
+    a.outputCodes << code;
+    if (code == 1 || code == 2) a.drogueOn = code == 1;
+    if (code == 3 || code == 4) a.mainOn = code == 3;
+    return QByteArray();
+  };
+  setCommand(kAwake, 'o', fire);
+
+  addSetting('l', 2, false);
+  addSetting('p', 2, false);
+  addSetting('k', 2, false);
+  addSetting('t', 1, false);
+  if (model != 1) {
+    addSetting('#', 1, false);
+    addSetting('m', 2, true);
+    addSetting('h', 1, true);
+  }
+}
+
+void SimAltimeter::setCommand(const QString& state, char letter, Command command) {
+  commands_[state][letter] = std::move(command);
+}
+
+void SimAltimeter::removeCommand(const QString& state, char letter) { commands_[state].erase(letter); }
+
+void SimAltimeter::setFault(char command, Fault fault, qint64 amount, int times) {
+  faults_[command] = {fault, amount, times};
+}
+
+QByteArray SimAltimeter::received() const {
+  QByteArray bytes;
+  for (const Heard& h : heard_) bytes += char(h.byte);
+  return bytes;
+}
+
+void SimAltimeter::pullCable() {
+  if (unplug) unplug();
+}
+
+void SimAltimeter::receive(const QByteArray& bytes, qint64 nowUs) {
+  for (char b : bytes) hear(quint8(b), nowUs);
+}
+
+void SimAltimeter::hear(quint8 byte, qint64 nowUs) {
+  heard_.append({byte, nowUs});
+  // A command whose remaining bytes never came is given up.
+  if (phase_ != Phase::Idle && nowUs - phaseUs_ > kByteTimeoutUs) finish();
+  switch (phase_) {
+    case Phase::Args:
+      args_ += char(byte);
+      phaseUs_ = nowUs;
+      if (args_.size() == current_.argBytes) answer(nowUs);
+      return;
+    case Phase::Value:
+      value_ += char(byte);
+      phaseUs_ = nowUs;
+      if (value_.size() == current_.writeBack) {
+        if (current_.store) current_.store(*this, args_, value_);
+        finish();
+      }
+      return;
+    case Phase::Idle:
+      break;
+  }
+  const auto table = commands_.find(state_);
+  if (state_ != kAsleep && table != commands_.end() && table->second.count(char(byte))) {
+    begin(char(byte), nowUs);
+  } else if (byte == 13) {
+    wake();
+  }
+  // Anything else is not understood and dropped.
+}
+
+void SimAltimeter::wake() {
+  ++wakeTries_;
+  if (silent_ || wakeTries_ < wakeThreshold_) return;
+  if (transmit) transmit(wakeAnswer, kWakeLatencyUs);
+  state_ = kAwake;
+}
+
+void SimAltimeter::begin(char letter, qint64 nowUs) {
+  letter_ = letter;
+  current_ = commands_[state_][letter];
+  args_.clear();
+  value_.clear();
+  phaseUs_ = nowUs;
+  if (current_.argBytes == 0) {
+    answer(nowUs);
+  } else {
+    phase_ = Phase::Args;
+  }
+}
+
+void SimAltimeter::answer(qint64 nowUs) {
+  QByteArray reply = current_.reply ? current_.reply(*this, args_) : QByteArray();
+  qint64 latency = current_.latencyUs;
+  auto f = faults_.find(letter_);
+  if (f == faults_.end()) f = faults_.find(0);
+  if (f != faults_.end() && f->second.times != 0) {
+    FaultEntry& e = f->second;
+    if (e.times > 0) --e.times;
+    switch (e.fault) {
+      case Fault::None:
+        break;
+      case Fault::Short:
+        reply.chop(e.amount);
+        break;
+      case Fault::Long:
+        reply += QByteArray(int(e.amount), char(0x5A));
+        break;
+      case Fault::Late:
+        latency += e.amount;
+        break;
+      case Fault::Garbled:
+        for (char& b : reply) b = char(~b);
+        break;
+      case Fault::PullCable:
+        phase_ = Phase::Idle;
+        state_ = kAsleep;
+        pullCable();
+        return;
+    }
+  }
+  if (!reply.isEmpty() && transmit) transmit(reply, latency);
+  if (current_.writeBack > 0) {
+    phase_ = Phase::Value;
+    phaseUs_ = nowUs;
+  } else {
+    finish();
+  }
+}
+
+void SimAltimeter::finish() {
+  phase_ = Phase::Idle;
+  state_ = current_.nextState;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// A simulated altimeter, written from the link's protocol: it sleeps until a carriage return
+// wakes it ("*"), then takes one command letter, its argument bytes and, for a setting, the
+// value written back, and answers with the fixed-length reply the host expects. It records
+// every byte it hears, with the time it heard it, so tests check what the host sent.
+//
+// It knows nothing of time or wires itself: a front end (SimTransport in-process under the
+// virtual clock, SimPty on a pseudo-terminal) feeds it bytes and carries its replies.
+//
+// Commands live in per-state tables: "awake" holds the commands of a woken altimeter, and a
+// command may lead into a state of its own (a download's transfer, where a bare "d" is a sample
+// block) with its own table. setCommand() adds or replaces one.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+class SimAltimeter : public QObject {
+  Q_OBJECT
+ public:
+  explicit SimAltimeter(int model = 3, QObject* parent = nullptr);
+
+  // ---- what the altimeter holds
+  int model;        // model code: 1 Wisp, 2 TR300, 3 TRQX
+  quint8 firmware;  // high nibble major, low nibble minor
+  quint16 serialNumber;
+  quint16 flightCount;             // also the number of the newest flight
+  quint8 newestSlot;               // memory slot of the newest flight
+  std::map<char, int> settings;    // 'l', 'p', 'k' (2 bytes), 't', and '#' on models 2 and 3
+  std::map<int, int> mainDeploy;   // 'm' presets 1 to 9, models 2 and 3
+  std::map<int, int> apogeeDelay;  // 'h' presets 1 to 9, models 2 and 3
+  quint16 voltage;                 // counts of 0.01 V on model 1, 0.02 V on the others
+  qint16 temperature;              // hundredths of a degree Celsius
+  quint32 pressure;                // 1/32 Pa, 24 bits
+  bool drogueOn = false;
+  bool mainOn = false;
+  QList<int> outputCodes;  // every code received with "o"
+
+  // ---- the wire
+  struct Heard {
+    quint8 byte;
+    qint64 us;  // the front end's clock
+  };
+  void receive(const QByteArray& bytes, qint64 nowUs);
+  QByteArray received() const;
+  const QList<Heard>& heard() const { return heard_; }
+  void clearReceived() { heard_.clear(); }
+  // Set by the front end: carry `bytes` to the host, the first `delayUs` after now.
+  std::function<void(const QByteArray& bytes, qint64 delayUs)> transmit;
+  // Set by the front end: the cable is pulled out (the port goes away under the host).
+  std::function<void()> unplug;
+  void pullCable();
+
+  // ---- timing of the answers
+  static constexpr qint64 kWakeLatencyUs = 1000;
+  static constexpr qint64 kReplyLatencyUs = 2000;
+  static constexpr qint64 kSensorLatencyUs = 600000;  // "r" measures before it answers
+  // An argument or write-back byte that does not follow within this is taken as a new start.
+  static constexpr qint64 kByteTimeoutUs = 500000;
+
+  // ---- faults
+  void setSilent(bool silent) { silent_ = silent; }
+  // The k-th carriage return from now on is the first one answered (k = 1: the next one).
+  void answerHandshakeFromTry(int k) { wakeThreshold_ = wakeTries_ + k; }
+  int wakeTries() const { return wakeTries_; }
+  QByteArray wakeAnswer = QByteArrayLiteral("*");  // e.g. "**" or "#" for a garbled answer
+  enum class Fault {
+    None,
+    Short,      // `amount` bytes fewer
+    Long,       // `amount` bytes more
+    Late,       // `amount` microseconds later
+    Garbled,    // every byte inverted, the length kept
+    PullCable,  // the cable is pulled once the command is heard; no answer
+  };
+  // A fault for one command letter (0: every command), for the next `times` answers (-1: all).
+  void setFault(char command, Fault fault, qint64 amount = 1, int times = -1);
+  void clearFaults() { faults_.clear(); }
+
+  // ---- the protocol's tables
+  struct Command {
+    int argBytes = 0;
+    // The answer (empty: none); it may act on the altimeter, as a test firing does.
+    std::function<QByteArray(SimAltimeter&, const QByteArray& args)> reply;
+    // Value bytes the host writes back after the answer (a setting), and where they go.
+    int writeBack = 0;
+    std::function<void(SimAltimeter&, const QByteArray& args, const QByteArray& value)> store;
+    qint64 latencyUs = kReplyLatencyUs;
+    QString nextState = QStringLiteral("asleep");
+  };
+  static inline const QString kAsleep = QStringLiteral("asleep");
+  static inline const QString kAwake = QStringLiteral("awake");
+  void setCommand(const QString& state, char letter, Command command);
+  void removeCommand(const QString& state, char letter);
+  QString state() const { return state_; }
+  void enterState(const QString& state) { state_ = state; }
+
+  // Big-endian bytes of `value`, `width` of them.
+  static QByteArray be(qint64 value, int width);
+  // Raw bytes from their values, for tables of replies: bytes({200, 1}).
+  static QByteArray bytes(std::initializer_list<int> values);
+
+ private:
+  void hear(quint8 byte, qint64 nowUs);
+  void wake();
+  void begin(char letter, qint64 nowUs);
+  void answer(qint64 nowUs);
+  void finish();
+  void installCommands();
+  void addSetting(char letter, int width, bool indexed);
+
+  enum class Phase { Idle, Args, Value };
+  struct FaultEntry {
+    Fault fault;
+    qint64 amount;
+    int times;
+  };
+
+  QList<Heard> heard_;
+  std::map<QString, std::map<char, Command>> commands_;
+  QString state_ = kAsleep;
+  Phase phase_ = Phase::Idle;
+  char letter_ = 0;
+  Command current_;
+  QByteArray args_;
+  QByteArray value_;
+  qint64 phaseUs_ = 0;
+  bool silent_ = false;
+  int wakeTries_ = 0;
+  int wakeThreshold_ = 1;
+  std::map<char, FaultEntry> faults_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A test's altimeter on its desk: the virtual clock, a list of serial ports, the simulated
+// altimeter, a recorder of the message boxes, and every main window's connection going to it
+// through SimTransport. Create one per test (after the program's TestEnvironment); it closes the
+// main window when it goes.
+
+#include <QStringList>
+
+#include "sim/SimAltimeter.h"
+#include "sim/SimTransport.h"
+#include "sim/VirtualClock.h"
+#include "support/AlertRecorder.h"
+
+class Window1;
+
+class SimBench {
+ public:
+  explicit SimBench(int model = 3, QStringList portNames = {QStringLiteral("ttyUSB0")});
+  ~SimBench();
+  SimBench(const SimBench&) = delete;
+  SimBench& operator=(const SimBench&) = delete;
+
+  AlertRecorder alerts;
+  VirtualClock clock;
+  SimPortList ports;
+  SimAltimeter sim;
+
+  // The main window with no port open, whatever its open event asked (a first run's message,
+  // the port chooser) dismissed, and no message recorded.
+  Window1* mainWindow() { return freshMainWindow(alerts); }
+  static Window1* freshMainWindow(AlertRecorder& alerts);
+  // The main window with port `index` opened and recorded as its open event leaves it.
+  Window1* openWindow(int index = 0);
+  // Closes the main window if one is open and lets it be destroyed.
+  static void closeWindow();
+  // The virtual ticks that `work` takes.
+  qint64 ticksOf(const std::function<void()>& work);
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The simulated altimeter behind the transport seam, in-process and on the virtual clock. The
+// host's bytes reach it as they are written; its answers arrive as on a 57600 bit/s line, one
+// byte every 10 bit times (about 174 microseconds), and are delivered through readyRead() as the
+// clock passes them, as a serial port's notifier would. Pulling the cable takes the port out of
+// the simulated list, emits lost() and carries nothing more either way.
+
+#include <QPointer>
+#include <QStringList>
+
+#include "link/SerialPortList.h"
+#include "link/SerialTransport.h"
+#include "sim/SimAltimeter.h"
+
+class VirtualClock;
+
+// The system's list of serial ports as a test sets it; installs itself while it lives.
+class SimPortList : public SerialPortList {
+ public:
+  explicit SimPortList(QStringList names = {QStringLiteral("ttyUSB0")});
+  ~SimPortList() override;
+  int count() const override { return int(names.size()); }
+  QString name(int index) const override { return names.value(index); }
+
+  QStringList names;
+  QStringList busy;  // listed, but they cannot be opened
+
+ private:
+  SerialPortList* previous_;
+};
+
+class SimTransport : public SerialTransport {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kByteUs = 10 * 1000000 / 57600;
+
+  SimTransport(SimAltimeter* sim, VirtualClock* clock, SimPortList* ports);
+
+  void bind(const QString& portName) override { name_ = portName; }
+  QString boundName() const override { return name_; }
+  void applyLineSettings() override { ++lineSettingsApplied; }
+  bool open() override;
+  void reset() override { rx_.clear(); }
+  void close() override;
+  bool isOpen() const override { return open_; }
+  qint64 write(const QByteArray& bytes) override;
+  bool waitForBytesWritten(int) override { return open_; }
+  void flush() override {}
+  void poll() override;
+  QByteArray readAll() override;
+  qint64 bytesAvailable() const override { return rx_.size(); }
+
+  int lineSettingsApplied = 0;
+  int opens = 0;
+
+ private:
+  void attach();
+  void pulled();
+
+  QPointer<SimAltimeter> sim_;
+  VirtualClock* clock_;
+  SimPortList* ports_;
+  QString name_;
+  bool open_ = false;
+  bool unplugged_ = false;
+  quint64 session_ = 0;  // bumped on every open and close; bytes in flight from before are dropped
+  QByteArray rx_;
+};
