@@ -15,6 +15,7 @@
 #include "app/Preferences.h"
 #include "app/WillDelete.h"
 #include "app/Window1.h"
+#include "link/PortSelectWindow.h"
 #include "link/SerialConnection.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
@@ -132,39 +133,40 @@ class MainWindowLifeTest : public QObject {
     QTest::addColumn<bool>("portChosen");
     QTest::addColumn<int>("serPort");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("chooser");  // the port chooser is shown
     const QStringList two{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
     const QSize fresh(768, 626), saved(1024, 700);
 
     QTest::newRow("preferences unavailable") << kFolder << two << QStringList() << true << QStringList() << QString()
-                                             << false << -1 << fresh;
+                                             << false << -1 << fresh << false;
     QTest::newRow("first run") << kNoFile << two << QStringList() << true << QStringList{kFirstRun} << QString()
-                               << false << -1 << fresh;
+                               << false << -1 << fresh << true;
     QTest::newRow("file corrupt, saved size ignored")
         << QByteArray("Zelvane Trovik Preferences File \n") + savedWith("ttyUSB0").mid(32) << two << QStringList()
-        << true << QStringList{kCorrupt} << QString() << false << -1 << fresh;
+        << true << QStringList{kCorrupt} << QString() << false << -1 << fresh << true;
     QTest::newRow("read, no serial port") << savedWith("ttyUSB0") << QStringList() << QStringList() << true
-                                          << QStringList{kNoPorts} << QString() << false << -1 << saved;
+                                          << QStringList{kNoPorts} << QString() << false << -1 << saved << true;
     QTest::newRow("read, NoPortSelected, OK") << savedWith("NoPortSelected") << two << QStringList() << true
-                                              << QStringList{kNotSaved} << QString() << false << -1 << saved;
+                                              << QStringList{kNotSaved} << QString() << false << -1 << saved << true;
     QTest::newRow("read, NoPortSelected in other letters, Cancel")
         << savedWith("noportselected") << two << QStringList() << false << QStringList{kNotSaved} << QString()
-        << false << -1 << saved;
+        << false << -1 << saved << false;
     QTest::newRow("read, saved port missing") << savedWith("ttyUSB9") << two << QStringList() << true
                                               << QStringList{QStringLiteral("ttyUSB9") + kNotPresent} << QString()
-                                              << false << -1 << saved;
+                                              << false << -1 << saved << true;
     QTest::newRow("read, file ends after its header")
         << QByteArray("Zelvane Trovik Preferences File\n") << two << QStringList() << true
-        << QStringList{kNotPresent} << QString() << false << -1 << fresh;
+        << QStringList{kNotPresent} << QString() << false << -1 << fresh << true;
     QTest::newRow("read, saved port opened") << savedWith("ttyUSB0") << two << QStringList() << true
-                                             << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved;
+                                             << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved << false;
     QTest::newRow("read, two ports bear the name: the last")
         << savedWith("ttyUSB0") << QStringList{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}
-        << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0") << true << 2 << saved;
+        << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0") << true << 2 << saved << false;
     QTest::newRow("read, name in other letters") << savedWith("TTYUSB0") << two << QStringList() << true
-                                                 << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved;
+                                                 << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved << false;
     QTest::newRow("read, open failed") << savedWith("ttyUSB0") << two << QStringList{QStringLiteral("ttyUSB0")}
                                        << true << QStringList{kCantOpen} << QStringLiteral("ttyUSB0") << false << -1
-                                       << saved;
+                                       << saved << false;
   }
   void openPaths() {
     QFETCH(QByteArray, prefs);
@@ -176,6 +178,7 @@ class MainWindowLifeTest : public QObject {
     QFETCH(bool, portChosen);
     QFETCH(int, serPort);
     QFETCH(QSize, size);
+    QFETCH(bool, chooser);
     alerts_.answers = {answer};
     Window1* w = openWith(prefs, ports, refused);
 
@@ -189,6 +192,7 @@ class MainWindowLifeTest : public QObject {
     QCOMPARE(log.resets, portChosen ? 1 : 0);  // reset right after a successful open only
     QCOMPARE(w->Serial1()->isOpen(), portChosen);
     QVERIFY(w->isVisible());
+    QCOMPARE(PortSelectWindow::existing() != nullptr && PortSelectWindow::existing()->isVisible(), chooser);
     QCOMPARE(w->contentSize(), size);
     // Only a file that was read sets the choices: the saved ones are in Celsius.
     QCOMPARE(w->Farenheit, size != QSize(1024, 700));
