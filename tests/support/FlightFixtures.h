@@ -7,7 +7,7 @@
 
 // A flight of n samples climbing in a straight line to `apogee` feet at sample n / 3 and falling
 // back to 0 at the last sample; the smoothed altitude runs at 90 percent of it, the velocity is
-// the climb per second, 20.00 C throughout, battery 8.4 V (8.45 V on model 1). The drogue fires
+// the climb per second (steady up, steady down), 20.00 C throughout, battery 8.4 V (8.45 V on model 1). The drogue fires
 // at apogee and the main at half the apogee on the way down (models 2 and 3).
 inline void makeFlight(FlightRecord& f, int model, int n, int apogee) {
   const int peak = n / 3;
@@ -19,7 +19,8 @@ inline void makeFlight(FlightRecord& f, int model, int n, int apogee) {
     f.TempData[i] = 2000;
     f.VoltData[i] = model == 1 ? 845 : 84;
   }
-  for (int i = 0; i < n; ++i) f.Velocity[i] = i + 1 < n ? float((f.AltData[i + 1] - f.AltData[i]) * 20) : 0.0f;
+  for (int i = 0; i < n; ++i)
+    f.Velocity[i] = float(i < peak ? apogee * 20.0 / qMax(1, peak) : -apogee * 20.0 / qMax(1, n - 1 - peak));
   f.NumSamps = n;
   f.Apogee = apogee;
   f.Ground = 1234;
