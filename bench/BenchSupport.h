@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the benchmark programs: a main window holding a full-length flight, and timing.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -8,7 +9,23 @@
 #include <vector>
 
 #include "app/Window1.h"
+#include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"
+#include "support/TestEnvironment.h"
+
+// A benchmark's application: off screen unless told otherwise, with its own preferences folder
+// and every message box recorded rather than shown.
+struct BenchSession {
+  struct Platform {
+    Platform() {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+  } platform;
+  TestEnvironment env;
+  QApplication app;
+  AlertRecorder alerts;
+  BenchSession(int& argc, char** argv) : app(argc, argv) {}
+};
 
 // The median of `runs` timings of `work`, in milliseconds.
 inline double medianMs(int runs, const std::function<void()>& work) {

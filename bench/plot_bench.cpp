@@ -1,20 +1,14 @@
 // A full repaint of the plot canvas against the bare drawing of its three curves.
-#include <QApplication>
 #include <QPainter>
 #include <QPolygon>
 #include <cstdio>
 
 #include "BenchSupport.h"
 #include "app/Canvas.h"
-#include "support/AlertRecorder.h"
 #include "support/RecordingSurface.h"
-#include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TestEnvironment env;
-  QApplication app(argc, argv);
-  AlertRecorder alerts;
+  BenchSession session(argc, argv);
   Window1* w = windowWithLongFlight(1024, 700);
   Canvas* canvas = w->Canvas1();
   QImage img(canvas->size(), QImage::Format_ARGB32_Premultiplied);
@@ -43,8 +37,8 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const double onScreen = medianMs(runs, [&] { canvas->repaint(); });
 
-  std::printf("canvas %dx%d, %d samples, %zu curves (median of %d)\n", canvas->width(), canvas->height(), w->NumSamps,
-              recording.polylines.size(), runs);
+  std::printf("canvas %dx%d, %d samples, %zu curves (median of %d)\n", canvas->width(), canvas->height(),
+              w->NumSamps, recording.polylines.size(), runs);
   std::printf("  full paint into an image:    %8.3f ms\n", full);
   std::printf("  full repaint of the widget:  %8.3f ms\n", onScreen);
   std::printf("  bare drawPolyline x 3:       %8.3f ms\n", bare);

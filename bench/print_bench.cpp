@@ -1,19 +1,13 @@
 // Printing the report of a flight of every sample the arrays hold to a PDF file.
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "support/AlertRecorder.h"
 #include "support/ScriptedPrintDialogs.h"
-#include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TestEnvironment env;
-  QApplication app(argc, argv);
-  AlertRecorder alerts;
+  BenchSession session(argc, argv);
   QTemporaryDir dir;
   Window1* w = windowWithLongFlight(1024, 700);
   ScriptedPrintDialogs dialogs;
@@ -21,7 +15,8 @@ int main(int argc, char** argv) {
   w->_FilePrint_Action();  // the first print also answers the page setup
   const int runs = 15;
   const double ms = medianMs(runs, [&] { w->_FilePrint_Action(); });
-  std::printf("report of %d samples to PDF at %d dpi (median of %d)\n", w->NumSamps, w->PageSettings->resolution(), runs);
+  std::printf("report of %d samples to PDF at %d dpi (median of %d)\n", w->NumSamps,
+              w->PageSettings->resolution(), runs);
   std::printf("  print:     %8.3f ms\n", ms);
   std::printf("  file size: %8lld bytes\n", QFileInfo(dialogs.pdfPath).size());
   w->FileChanged = false;

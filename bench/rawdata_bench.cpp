@@ -1,19 +1,13 @@
 // Filling the raw-data table with every sample the arrays hold.
-#include <QApplication>
 #include <QTableView>
 #include <cstdio>
 
 #include "BenchSupport.h"
 #include "plot/Inspector.h"
 #include "plot/RawDataTable.h"
-#include "support/AlertRecorder.h"
-#include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TestEnvironment env;
-  QApplication app(argc, argv);
-  AlertRecorder alerts;
+  BenchSession session(argc, argv);
   Window1* w = windowWithLongFlight(1024, 700);
   const int runs = 30;
 

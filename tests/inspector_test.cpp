@@ -1,4 +1,6 @@
 // The raw-data window and the table the download, the file reader and Data > Inspect fill.
+#include "plot/Inspector.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -8,7 +10,6 @@
 #include <QtTest>
 
 #include "app/Window1.h"
-#include "plot/Inspector.h"
 #include "plot/RawDataTable.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"
@@ -143,8 +144,10 @@ class InspectorTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(inspector()));
     QTableView* view = inspector()->RawDataBox();
     const QImage shot = view->viewport()->grab().toImage();
-    const QRect redRow = view->visualRect(table()->index(2, 0)).united(view->visualRect(table()->index(2, 3)));
-    const QRect plainRow = view->visualRect(table()->index(3, 0)).united(view->visualRect(table()->index(3, 3)));
+    const QRect redRow =
+        view->visualRect(table()->index(2, 0)).united(view->visualRect(table()->index(2, 3)));
+    const QRect plainRow =
+        view->visualRect(table()->index(3, 0)).united(view->visualRect(table()->index(3, 3)));
     auto reddish = [&](const QRect& r) {  // the text is smoothed: count the clearly red pixels
       int n = 0;
       for (int y = r.top(); y <= r.bottom(); ++y)
@@ -172,7 +175,8 @@ class InspectorTest : public QObject {
     QCOMPARE(i->InspectorClose()->text(), QStringLiteral("Close"));
     QCOMPARE(i->SelectAllButton()->text(), QStringLiteral("Select All"));
     QStringList headings;
-    for (int c = 0; c < 4; ++c) headings << table()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int c = 0; c < 4; ++c)
+      headings << table()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     QCOMPARE(headings, (QStringList{"Time", "Altitude", "Temp.", "Voltage"}));
     QCOMPARE(i->RawDataBox()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(!i->RawDataBox()->horizontalHeader()->sectionsClickable());

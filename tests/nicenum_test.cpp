@@ -92,7 +92,8 @@ class NiceNumTest : public QObject {
     // The quotient of natural logarithms falls just below some exact exponents.
     QCOMPARE(std::floor(NiceNumbers::log10(1000)), 2.0);
     QCOMPARE(std::floor(NiceNumbers::log10(1000000)), 5.0);
-    for (double p : {10.0, 100.0, 10000.0, 100000.0}) QCOMPARE(NiceNumbers::log10(p), std::round(std::log10(p)));
+    for (double p : {10.0, 100.0, 10000.0, 100000.0})
+      QCOMPARE(NiceNumbers::log10(p), std::round(std::log10(p)));
   }
 
   void spansWithoutANiceNumberReturnAtOnce() {

@@ -142,9 +142,12 @@ class PlotTest : public QObject {
     QTest::newRow("smoothed only") << false << true << false << 0 << false << kMagenta << QString();
     QTest::newRow("neither") << false << false << true << 0 << false << QRgb(0)
                              << QStringLiteral("Velocity (Feet/Second)");
-    QTest::newRow("temperature F") << true << false << true << 1 << true << kBlue << QStringLiteral("Temperature (F)");
-    QTest::newRow("temperature C") << true << false << true << 1 << false << kBlue << QStringLiteral("Temperature (C)");
-    QTest::newRow("voltage") << true << false << true << 2 << false << kBlue << QStringLiteral("Battery Voltage");
+    QTest::newRow("temperature F") << true << false << true << 1 << true << kBlue
+                                   << QStringLiteral("Temperature (F)");
+    QTest::newRow("temperature C") << true << false << true << 1 << false << kBlue
+                                   << QStringLiteral("Temperature (C)");
+    QTest::newRow("voltage") << true << false << true << 2 << false << kBlue
+                             << QStringLiteral("Battery Voltage");
   }
   void captionsFollowTheSeries() {
     QFETCH(bool, raw);
@@ -163,7 +166,8 @@ class PlotTest : public QObject {
     w->Farenheit = fahrenheit;
     const QImage img = renderCanvas(w);
     QCOMPARE(w->AltitudeLabel()->isVisibleTo(w), altitudeColour != 0);
-    if (altitudeColour) QCOMPARE(w->AltitudeLabel()->palette().color(QPalette::WindowText).rgb() & 0xffffff, altitudeColour);
+    if (altitudeColour)
+      QCOMPARE(w->AltitudeLabel()->palette().color(QPalette::WindowText).rgb() & 0xffffff, altitudeColour);
     QCOMPARE(w->VelocityLabel()->isVisibleTo(w), !auxText.isEmpty());
     if (!auxText.isEmpty()) {
       QCOMPARE(w->VelocityLabel()->text(), auxText);
@@ -275,12 +279,14 @@ class PlotTest : public QObject {
         << QStringList{"100", "200", "300", "400", "500", "600", "700", "800", "900", "1,000"} << 0;
     QTest::newRow("0..1234 by 200 with minor ticks")
         << 0 << 1234 << false << QStringList{"200", "400", "600", "800", "1,000", "1,200", "1,400"} << 36;
-    QTest::newRow("negatives hidden") << -250 << 3000 << false
-                                      << QStringList{"500", "1,000", "1,500", "2,000", "2,500", "3,000"} << 31;
+    QTest::newRow("negatives hidden")
+        << -250 << 3000 << false << QStringList{"500", "1,000", "1,500", "2,000", "2,500", "3,000"} << 31;
     QTest::newRow("negatives shown") << -250 << 3000 << true
-                                     << QStringList{"-500", "500", "1,000", "1,500", "2,000", "2,500", "3,000"} << 36;
-    QTest::newRow("-3 is not below -3") << -3 << 3000 << true
-                                        << QStringList{"500", "1,000", "1,500", "2,000", "2,500", "3,000"} << 31;
+                                     << QStringList{"-500",  "500",   "1,000", "1,500",
+                                                    "2,000", "2,500", "3,000"}
+                                     << 36;
+    QTest::newRow("-3 is not below -3")
+        << -3 << 3000 << true << QStringList{"500", "1,000", "1,500", "2,000", "2,500", "3,000"} << 31;
   }
   void altitudeAxis() {
     QFETCH(int, lowest);
@@ -313,10 +319,13 @@ class PlotTest : public QObject {
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("bottom");
     // The voltage is flat at 8.4 (a single just below it): widened by 1 each way, by 0.2.
-    QTest::newRow("flat voltage") << 2 << "9.4" << "7.2";
+    QTest::newRow("flat voltage") << 2 << "9.4"
+                                  << "7.2";
     // A fast flight's velocity, above 1000, takes the grouped pattern.
-    QTest::newRow("velocity") << 0 << "1,500" << "-1,500";
-    QTest::newRow("flat temperature at 20 C") << 1 << "21.0" << "19.0";
+    QTest::newRow("velocity") << 0 << "1,500"
+                              << "-1,500";
+    QTest::newRow("flat temperature at 20 C") << 1 << "21.0"
+                                              << "19.0";
   }
   void auxiliaryAxis() {
     QFETCH(int, button);
@@ -420,13 +429,15 @@ class PlotTest : public QObject {
     QVERIFY(paintsAfter([&] { w->RawAltCheck()->click(); }) > 0);
     QVERIFY(paintsAfter([&] { w->SmoothAltCheck()->click(); }) > 0);
     QVERIFY(paintsAfter([&] { w->AuxCheck()->click(); }) > 0);
-    for (QRadioButton* b : {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()}) QVERIFY(b->isEnabled());
+    for (QRadioButton* b : {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()})
+      QVERIFY(b->isEnabled());
     QVERIFY(paintsAfter([&] { w->TemperatureButton()->click(); }) > 0);
     QVERIFY(paintsAfter([&] { w->VoltageButton()->click(); }) > 0);
     QVERIFY(paintsAfter([&] { w->VelocityButton()->click(); }) > 0);
     w->TemperatureButton()->click();
     w->AuxCheck()->click();
-    for (QRadioButton* b : {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()}) QVERIFY(!b->isEnabled());
+    for (QRadioButton* b : {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()})
+      QVERIFY(!b->isEnabled());
     w->AuxCheck()->click();  // enabling again keeps the selection
     QVERIFY(w->TemperatureButton()->isChecked());
     w->Canvas1()->removeEventFilter(&counter);

@@ -132,15 +132,18 @@ class PrintTest : public QObject {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QMarginsF>("margins");
-    QTest::newRow("letter landscape") << int(QPageSize::Letter) << int(QPageLayout::Landscape) << QMarginsF(18, 18, 18, 18);
-    QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait) << QMarginsF(10.5, 20, 30, 40);
+    QTest::newRow("letter landscape")
+        << int(QPageSize::Letter) << int(QPageLayout::Landscape) << QMarginsF(18, 18, 18, 18);
+    QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait)
+                                 << QMarginsF(10.5, 20, 30, 40);
     QTest::newRow("legal, no margins") << int(QPageSize::Legal) << int(QPageLayout::Landscape) << QMarginsF();
   }
   void setupTextRoundTrips() {
     QFETCH(int, size);
     QFETCH(int, orientation);
     QFETCH(QMarginsF, margins);
-    const QString text = setupTextFor(QPageSize::PageSizeId(size), QPageLayout::Orientation(orientation), margins);
+    const QString text =
+        setupTextFor(QPageSize::PageSizeId(size), QPageLayout::Orientation(orientation), margins);
     QVERIFY(!text.contains(QLatin1Char('\n')));
     QPrinter back;
     applyPageSetupText(back, text);
@@ -181,7 +184,8 @@ class PrintTest : public QObject {
     QTest::newRow("reference page at 72 dpi") << 720 << 540 << 72 << 1.0 << 1.0 << 1.0;
     QTest::newRow("reference page at 300 dpi") << 3000 << 2250 << 300 << 1.0 << 1.0 << 1.0;
     QTest::newRow("a wider page") << 756 << 540 << 72 << 1.05 << 1.0 << 1.0;
-    QTest::newRow("letter landscape, 0.25 in margins, 300 dpi") << 3150 << 2400 << 300 << 1.05 << 2400 / 2250.0 << 1.05;
+    QTest::newRow("letter landscape, 0.25 in margins, 300 dpi")
+        << 3150 << 2400 << 300 << 1.05 << 2400 / 2250.0 << 1.05;
   }
   void pageMetrics() {
     QFETCH(int, width);

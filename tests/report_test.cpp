@@ -2,6 +2,7 @@
 // 72 dots per inch, so one unit is one point) unless a case says otherwise.
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <limits>
@@ -14,7 +15,8 @@
 
 namespace {
 
-ReportInputs inputs(bool raw = true, bool smooth = false, bool aux = false, AuxSeries series = AuxSeries::Velocity) {
+ReportInputs inputs(bool raw = true, bool smooth = false, bool aux = false,
+                    AuxSeries series = AuxSeries::Velocity) {
   ReportInputs in;
   in.fileName = QStringLiteral("Flight 7.zv2");
   in.comment = QStringLiteral("Calm day.");
@@ -70,13 +72,14 @@ class ReportTest : public QObject {
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("currents");
-    QTest::newRow("model 1") << 1 << QStringList{"1000'AGL", "1234'MSL", "400", "N/A", "N/A", "7"} << "Wisp" << false;
-    QTest::newRow("model 2") << 2 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"} << "TR300"
+    QTest::newRow("model 1") << 1 << QStringList{"1000'AGL", "1234'MSL", "400", "N/A", "N/A", "7"} << "Wisp"
                              << false;
-    QTest::newRow("model 3") << 3 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"} << "TRQX"
-                             << true;
-    QTest::newRow("unknown model") << 9 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"} << ""
-                                   << false;
+    QTest::newRow("model 2") << 2 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"}
+                             << "TR300" << false;
+    QTest::newRow("model 3") << 3 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"}
+                             << "TRQX" << true;
+    QTest::newRow("unknown model") << 9 << QStringList{"1000'AGL", "1234'MSL", "400", "500'AGL", "1 SEC", "7"}
+                                   << "" << false;
   }
   void statisticsFollowTheModel() {
     QFETCH(int, model);
@@ -93,7 +96,8 @@ class ReportTest : public QObject {
     QFontMetricsF fm(caption->font, s.get());
     QVERIFY(qAbs(caption->at.x() + fm.horizontalAdvance(QStringLiteral("Apogee Alt.: ")) - 79) <= 1);
     QCOMPARE(s->find(values[0])->font.family(), QFont(QStringLiteral("Courier")).family());
-    QCOMPARE(s->textsOnBaseline(527), (QStringList{"Model:", name, "Serial #:", "4321"}).filter(QRegularExpression(".")));
+    QCOMPARE(s->textsOnBaseline(527),
+             (QStringList{"Model:", name, "Serial #:", "4321"}).filter(QRegularExpression(".")));
     // Firing currents on the flight number row: a missing reading shows "--".
     const QStringList flightRow = s->textsOnBaseline(525);
     QCOMPARE(flightRow.contains(QStringLiteral("PID: ")), currents);
@@ -112,12 +116,15 @@ class ReportTest : public QObject {
 
   void titleHeadingsAndComment() {
     ReportInputs in = inputs();
-    in.comment = QStringLiteral(
-        "A long comment that the box cannot hold on one line, so the text is wrapped to the box's width; "
-        "and it goes on, and on, and on, and on, and on, and on, and on, and on, and on, and on, and on, "
-        "line after line, and on, and on, and on, and on, and on, and on, and on, and on, and on, and on, "
-        "and on, and on, until it runs past the box, which does not clip it: and on, and on, and on, and on. ")
-                     .repeated(3);
+    in.comment =
+        QStringLiteral(
+            "A long comment that the box cannot hold on one line, so the text is wrapped to the box's width; "
+            "and it goes on, and on, and on, and on, and on, and on, and on, and on, and on, and on, and on, "
+            "line after line, and on, and on, and on, and on, and on, and on, and on, and on, and on, and "
+            "on, "
+            "and on, and on, until it runs past the box, which does not clip it: and on, and on, and on, and "
+            "on. ")
+            .repeated(3);
     const auto s = record(f, in);
     const RecordingSurface::Text* title = s->find(in.fileName);
     QVERIFY(title && title->font.bold());
@@ -165,14 +172,33 @@ class ReportTest : public QObject {
       QCOMPARE(img.target.topLeft(), at[i]);
       QCOMPARE(img.target.size(), i < 3 ? QSize(15, 15) : QSize(14, 14));
       QCOMPARE(img.source, i < 3 ? QRect(0, 0, 15, 15) : QRect(0, 0, 14, 14));
-      const QImage want = kind == 'C' ? Checked() : kind == 'U' ? UnChecked() : kind == 'S' ? ButtonSelected()
-                                                                                             : ButtonUnSelected();
+      const QImage want = kind == 'C'   ? Checked()
+                          : kind == 'U' ? UnChecked()
+                          : kind == 'S' ? ButtonSelected()
+                                        : ButtonUnSelected();
       QCOMPARE(img.image.convertToFormat(QImage::Format_ARGB32), want.convertToFormat(QImage::Format_ARGB32));
     }
     // The legend texts in their series' colours.
     QCOMPARE(s->find(QStringLiteral("Raw Altitude"))->colour, QColor(0, 0, 255));
     QCOMPARE(s->find(QStringLiteral("Smoothed Alt"))->colour, QColor(255, 0, 255));
     QCOMPARE(s->find(QStringLiteral("Voltage"))->colour, QColor(255, 0, 0));
+  }
+
+  void missingPicturesHaveStandIns() {
+    QTemporaryDir empty;
+    setResourcesFolder(empty.path());
+    forgetLoadedImages();
+    const auto s = record(f, inputs(true, false, true));
+    QVERIFY(s->images.empty());
+    auto linesIn = [&](const QRect& box) {
+      int n = 0;
+      for (const auto& l : s->lines) n += box.contains(l.line.p1()) && box.contains(l.line.p2());
+      return n;
+    };
+    QCOMPARE(linesIn(QRect(155, 434, 15, 15)), 2);  // the ticked box has its cross
+    QCOMPARE(linesIn(QRect(155, 450, 15, 15)), 0);  // the clear one none
+    setResourcesFolder(QString());
+    forgetLoadedImages();
   }
 
   void axisCaptionsStandOnTheTitleBaseline_data() {
@@ -218,8 +244,8 @@ class ReportTest : public QObject {
       drawFlightReport(g, PageMetrics::of(720, 540, 72), f, in);
     }
     auto at = [&](int x, int y) { return page.pixel(x, y) & 0xffffff; };
-    QCOMPARE(at(0, 0), 0x000000u);     // the page's outline
-    QCOMPARE(at(5, 500), 0xe6e6e6u);   // the page, 230
+    QCOMPARE(at(0, 0), 0x000000u);      // the page's outline
+    QCOMPARE(at(5, 500), 0xe6e6e6u);    // the page, 230
     QCOMPARE(at(600, 500), 0xffffffu);  // the comments box
     QCOMPARE(at(287, 480), 0x000000u);  // its left edge
     QCOMPARE(at(558, 520), 0xffffffu);  // the model box
@@ -316,8 +342,8 @@ class ReportTest : public QObject {
     QTest::addColumn<int>("n");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<int>("minorTicks");
-    QTest::newRow("199 samples: every second") << 199 << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
-                                               << 50;
+    QTest::newRow("199 samples: every second")
+        << 199 << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"} << 50;
     QTest::newRow("200 samples: every 2 seconds") << 200 << QStringList{"0", "2", "4", "6", "8", "10"} << 25;
   }
   void timeAxisStep() {

@@ -198,8 +198,8 @@ class PlotPainter {
       line(fromLeft(35), y, fromLeft(40), y);
       const QString label = Format(double(i) * d_ + gmin_, QStringLiteral("-###,###"));
       g_.setPen(labelColour);
-      drawTextAt(g_, coord(fx_ + 33 * s_.ux - textWidth(g_, label)), coord(fy_ + ph_ + oy_ + drop * s_.uy - i * tick),
-                 label);
+      drawTextAt(g_, coord(fx_ + 33 * s_.ux - textWidth(g_, label)),
+                 coord(fy_ + ph_ + oy_ + drop * s_.uy - i * tick), label);
     }
     g_.setPen(pen(Qt::black));
   }
@@ -271,7 +271,8 @@ class PlotPainter {
     const double bottom = a1_ - AT * s;
     auxLabelSize_ = (bottom < -9999 || a1_ > 9999) ? 8.5 : 9.5;
     setUnitFont(g_, kArial, auxLabelSize_ * s_.textScale);
-    const QString pattern = (bottom < -1000 || a1_ > 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
+    const QString pattern =
+        (bottom < -1000 || a1_ > 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
     for (int i = 0; i <= AT; ++i) {
       const double down = double(qint64(i) * ph_) / AT;
       const int y = coord(yt_ + down);

@@ -30,11 +30,11 @@ struct PlotChoices {
 struct PlotStyle {
   enum class Medium { Screen, Paper };
   Medium medium = Medium::Screen;
-  QRect frame;             // the screen's canvas, or the plot's frame on the page
-  double ux = 1, uy = 1;   // one reference point across and down, in device units
-  double textScale = 1;    // a text size S is drawn S x textScale device units high
-  int penWidth = 1;        // every line of the plot proper
-  bool markers = false;    // deployment markers wanted (still only on models 2 and 3)
+  QRect frame;                 // the screen's canvas, or the plot's frame on the page
+  double ux = 1, uy = 1;       // one reference point across and down, in device units
+  double textScale = 1;        // a text size S is drawn S x textScale device units high
+  int penWidth = 1;            // every line of the plot proper
+  bool markers = false;        // deployment markers wanted (still only on models 2 and 3)
   qint64 altitudeAtLeast = 0;  // the altitude axis reaches at least this high
 
   // The screen plot for a main window of W x H (its canvas is W - 40 by H - 210).

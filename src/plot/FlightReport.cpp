@@ -65,7 +65,8 @@ class ReportPainter {
     g_.fillRect(comments, Qt::white);
     g_.fillRect(model, Qt::white);
     g_.setPen(QPen(Qt::black, 1));
-    for (const QRect& r : {QRect(0, 0, p_.W, p_.H), comments, model}) frameRect(g_, r.x(), r.y(), r.width(), r.height());
+    for (const QRect& r : {QRect(0, 0, p_.W, p_.H), comments, model})
+      frameRect(g_, r.x(), r.y(), r.width(), r.height());
   }
 
   void title() {
@@ -89,7 +90,9 @@ class ReportPainter {
 
   void firingCurrents() {
     if (f_.DeviceID != 3) return;
-    auto current = [](qint32 v) { return v == kNoCurrent ? QStringLiteral("--") : QString::number(v) + QLatin1Char('A'); };
+    auto current = [](qint32 v) {
+      return v == kNoCurrent ? QStringLiteral("--") : QString::number(v) + QLatin1Char('A');
+    };
     font(kArial, 10);
     text(0.2165, 0.97314, QStringLiteral("PID: "));
     text(0.2765, 0.97314, QStringLiteral("PIM: "));
@@ -108,8 +111,8 @@ class ReportPainter {
   static constexpr double kRows[] = {0.82484, 0.8545, 0.88416, 0.91382, 0.94348, 0.97314};
 
   void statistics() {
-    static const char* const captions[] = {"Apogee Alt.:", "Ground Elev.:", "NumSamps:",
-                                           "Main Deploy:", "Apogee Delay:", "FlightNum:"};
+    static const char* const captions[] = {
+        "Apogee Alt.:", "Ground Elev.:", "NumSamps:", "Main Deploy:", "Apogee Delay:", "FlightNum:"};
     font(kArial, 10);
     for (int r = 0; r < 6; ++r) {
       const QString caption = QString::fromLatin1(captions[r]);
@@ -119,7 +122,8 @@ class ReportPainter {
     const bool outputs = f_.DeviceID != 1;
     const QString na = QStringLiteral("N/A");
     const QString values[] = {
-        in_.choices.powerLoss ? QStringLiteral("PWRLOSS") : Format(f_.Apogee, QStringLiteral("#####0")) + "'AGL",
+        in_.choices.powerLoss ? QStringLiteral("PWRLOSS")
+                              : Format(f_.Apogee, QStringLiteral("#####0")) + "'AGL",
         Format(f_.Ground, QStringLiteral("-####0")) + "'MSL",
         Format(drawnSampleCount(f_.NumSamps, in_.choices.powerLoss), QStringLiteral("#####")),
         outputs ? Format(f_.MainSetting, QStringLiteral("####")) + "'AGL" : na,
@@ -168,35 +172,35 @@ class ReportPainter {
     radioButton(0.246, 0.92294, c.aux && c.auxSeries == AuxSeries::Voltage);
   }
 
-  void checkBox(double a, double b, bool on) {
-    const QRect box(X(a), Y(b), Int(15 * p_.k * p_.sx), Int(15 * p_.k * p_.sy));
-    const QImage img = on ? Checked() : UnChecked();
-    if (!img.isNull()) {
-      g_.drawImage(box, img, QRect(0, 0, 15, 15));
-      return;
-    }
-    // Without its picture file the box is drawn plainly, a cross marking it ticked.
-    g_.fillRect(box, Qt::white);
-    frameRect(g_, box.x(), box.y(), box.width(), box.height());
-    if (on) {
-      const QRect in = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
-      g_.drawLine(in.topLeft(), in.bottomRight());
-      g_.drawLine(in.bottomLeft(), in.topRight());
-    }
+  void checkBox(double a, double b, bool on) { picture(a, b, 15, on ? Checked() : UnChecked(), false, on); }
+  void radioButton(double a, double b, bool on) {
+    picture(a, b, 14, on ? ButtonSelected() : ButtonUnSelected(), true, on);
   }
 
-  void radioButton(double a, double b, bool on) {
-    const QRect box(X(a), Y(b), Int(14 * p_.k * p_.sx), Int(14 * p_.k * p_.sy));
-    const QImage img = on ? ButtonSelected() : ButtonUnSelected();
+  // The top-left size x size pixels of a picture, scaled into its box on the page. Without its
+  // picture file a plain box or circle stands in, a cross or a dot marking it on.
+  void picture(double a, double b, int size, const QImage& img, bool round, bool on) {
+    const QRect box(X(a), Y(b), Int(size * p_.k * p_.sx), Int(size * p_.k * p_.sy));
     if (!img.isNull()) {
-      g_.drawImage(box, img, QRect(0, 0, 14, 14));
+      g_.drawImage(box, img, QRect(0, 0, size, size));
       return;
     }
+    // The mark fills the middle half of the box.
+    const int x0 = box.x() + box.width() / 4, y0 = box.y() + box.height() / 4;
+    const int x1 = box.x() + box.width() - 1 - box.width() / 4,
+              y1 = box.y() + box.height() - 1 - box.height() / 4;
+    g_.setPen(QPen(Qt::black, 1));
     g_.setBrush(Qt::white);
-    g_.drawEllipse(box.adjusted(0, 0, -1, -1));
-    if (on) {
+    if (round)
+      g_.drawEllipse(box.x(), box.y(), box.width() - 1, box.height() - 1);
+    else
+      g_.drawRect(box.x(), box.y(), box.width() - 1, box.height() - 1);
+    if (on && round) {
       g_.setBrush(Qt::black);
-      g_.drawEllipse(box.adjusted(box.width() / 3, box.height() / 3, -box.width() / 3, -box.height() / 3));
+      g_.drawEllipse(x0, y0, x1 - x0, y1 - y0);
+    } else if (on) {
+      g_.drawLine(x0, y0, x1, y1);
+      g_.drawLine(x0, y1, x1, y0);
     }
     g_.setBrush(Qt::NoBrush);
   }
@@ -210,6 +214,7 @@ class ReportPainter {
 
 }  // namespace
 
-void drawFlightReport(QPainter& g, const PageMetrics& page, const FlightRecord& flight, const ReportInputs& in) {
+void drawFlightReport(QPainter& g, const PageMetrics& page, const FlightRecord& flight,
+                      const ReportInputs& in) {
   ReportPainter(g, page, flight, in).run();
 }

@@ -18,4 +18,5 @@ struct ReportInputs {
 };
 
 // Draws the whole page on a surface whose printable area the metrics describe.
-void drawFlightReport(QPainter& g, const PageMetrics& page, const FlightRecord& flight, const ReportInputs& in);
+void drawFlightReport(QPainter& g, const PageMetrics& page, const FlightRecord& flight,
+                      const ReportInputs& in);

@@ -151,7 +151,8 @@ void Inspector::SelectAllButton_Action() {
 
 void Inspector::CopyButton_Action() {
   QModelIndexList rows = RawDataBox_->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QString text;
   for (const QModelIndex& r : rows) {
     for (int c = 0; c < 4; ++c) {

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 struct PageMetrics {
-  int W = 720;           // printable width, device units
-  int H = 540;           // printable height, device units
-  int resolution = 72;   // horizontal device units per inch
-  double k = 1;          // device units per point
-  double sx = 1, sy = 1; // stretch of the reference page across and down
-  double m = 1;          // stretch of text sizes
+  int W = 720;            // printable width, device units
+  int H = 540;            // printable height, device units
+  int resolution = 72;    // horizontal device units per inch
+  double k = 1;           // device units per point
+  double sx = 1, sy = 1;  // stretch of the reference page across and down
+  double m = 1;           // stretch of text sizes
 
   static PageMetrics of(int width, int height, int horizontalResolution) {
     PageMetrics p;

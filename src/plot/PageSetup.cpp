@@ -46,7 +46,8 @@ QString pageSetupText(const QPrinter& printer) {
   return QStringLiteral("size=%1;paper=%2x%3;orientation=%4;margins=%5,%6,%7,%8")
       .arg(int(layout.pageSize().id()))
       .arg(number(paper.width()), number(paper.height()))
-      .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))
+      .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                          : QStringLiteral("portrait"))
       .arg(number(m.left()), number(m.top()), number(m.right()), number(m.bottom()));
 }
 

@@ -7,7 +7,7 @@ QFont unitFont(const QPainter& g, const QString& family, double units) {
   QFont f(family);
   // The named faces may be missing; their kind picks the substitute.
   f.setStyleHint(family.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0 ? QFont::TypeWriter
-                                                                                     : QFont::SansSerif);
+                                                                                    : QFont::SansSerif);
   const QPaintDevice* dev = g.device();
   const int dpi = dev && dev->logicalDpiY() > 0 ? dev->logicalDpiY() : 72;
   f.setPointSizeF(qMax(0.1, units * 72.0 / dpi));

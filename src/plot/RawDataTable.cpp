@@ -29,7 +29,8 @@ void RawDataModel::fill(const FlightRecord& flight, int count, const RawRowForma
   count = qBound(0, count, kSampleCapacity);
   beginResetModel();
   rows_.resize(size_t(count));
-  for (int i = 0; i < count; ++i) rows_[size_t(i)] = {flight.AltData[i], flight.TempData[i], flight.VoltData[i]};
+  for (int i = 0; i < count; ++i)
+    rows_[size_t(i)] = {flight.AltData[i], flight.TempData[i], flight.VoltData[i]};
   format_ = format;
   endResetModel();
 }
@@ -57,7 +58,9 @@ bool RawDataModel::isFiringRow(int row) const {
   return row == drogue || row == main;
 }
 
-int RawDataModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int RawDataModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
 int RawDataModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
 
 QVariant RawDataModel::data(const QModelIndex& index, int role) const {

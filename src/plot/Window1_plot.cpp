@@ -51,7 +51,8 @@ Inspector* rawDataWindow(Window1* w) {
   Inspector* inspector = Inspector::instance();
   QPointer<Window1> owner(w);
   inspector->rawData()->setFiringRows([owner] {
-    return owner ? std::make_pair(int(owner->DrogueFired), int(owner->MainFired)) : std::make_pair(kNotFired, kNotFired);
+    return owner ? std::make_pair(int(owner->DrogueFired), int(owner->MainFired))
+                 : std::make_pair(kNotFired, kNotFired);
   });
   return inspector;
 }
@@ -99,7 +100,9 @@ void Window1::VelocityButton_Action() { Canvas1()->update(); }
 void Window1::TemperatureButton_Action() { Canvas1()->update(); }
 void Window1::VoltageButton_Action() { Canvas1()->update(); }
 
-std::array<double, 3> Window1::LooseLabel(double min, double max) const { return NiceNumbers::LooseLabel(min, max); }
+std::array<double, 3> Window1::LooseLabel(double min, double max) const {
+  return NiceNumbers::LooseLabel(min, max);
+}
 double Window1::nicenum(double x, bool round) const { return NiceNumbers::nicenum(x, round); }
 double Window1::exp10(double e) const { return NiceNumbers::exp10(e); }
 double Window1::log10(double x) const { return NiceNumbers::log10(x); }

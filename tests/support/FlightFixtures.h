@@ -7,8 +7,8 @@
 
 // A flight of n samples climbing in a straight line to `apogee` feet at sample n / 3 and falling
 // back to 0 at the last sample; the smoothed altitude runs at 90 percent of it, the velocity is
-// the climb per second (steady up, steady down), 20.00 C throughout, battery 8.4 V (8.45 V on model 1). The drogue fires
-// at apogee and the main at half the apogee on the way down (models 2 and 3).
+// the climb per second (steady up, steady down), 20.00 C throughout, battery 8.4 V (8.45 V on model 1). The
+// drogue fires at apogee and the main at half the apogee on the way down (models 2 and 3).
 inline void makeFlight(FlightRecord& f, int model, int n, int apogee) {
   const int peak = n / 3;
   for (int i = 0; i < n; ++i) {

@@ -35,7 +35,8 @@ class RecordingEngine : public QPaintEngine {
     for (int i = 0; i < n; ++i) addRect(r[i].toRect());
   }
   void drawPolygon(const QPoint* p, int n, PolygonDrawMode mode) override {
-    if (mode == PolylineMode) s_->polylines.push_back({QPolygon(QList<QPoint>(p, p + n)), pen_.color(), pen_.widthF()});
+    if (mode == PolylineMode)
+      s_->polylines.push_back({QPolygon(QList<QPoint>(p, p + n)), pen_.color(), pen_.widthF()});
   }
   void drawPolygon(const QPointF* p, int n, PolygonDrawMode mode) override {
     QPolygon poly;

@@ -11,7 +11,8 @@
 
 class ScriptedPrintDialogs : public PrintDialogs {
  public:
-  explicit ScriptedPrintDialogs(QStringList* log = nullptr) : log_(log), previous_(PrintDialogs::setCurrent(this)) {}
+  explicit ScriptedPrintDialogs(QStringList* log = nullptr)
+      : log_(log), previous_(PrintDialogs::setCurrent(this)) {}
   ~ScriptedPrintDialogs() override { PrintDialogs::setCurrent(previous_); }
 
   bool pageSetup(QPrinter& printer) override {
