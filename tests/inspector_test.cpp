@@ -18,6 +18,7 @@
 class InspectorTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  AlertRecorder alerts_;  // also takes whatever the main window's open event shows
   Window1* w = nullptr;
 
   Inspector* inspector() { return Inspector::existing(); }
@@ -214,7 +215,8 @@ class InspectorTest : public QObject {
   }
 
   void copyPutsTheSelectedRowsOnTheClipboard() {
-    AlertRecorder alerts;
+    AlertRecorder& alerts = alerts_;
+    alerts.texts.clear();
     makeFlight(*w, 2, 50, 100);
     w->_DataInspect_Action();
     Inspector* i = inspector();

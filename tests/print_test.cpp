@@ -42,6 +42,7 @@ struct Flow {
 class PrintTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  AlertRecorder alerts_;  // the main window's open event may show its first-run messages
   QTemporaryDir dir_;
 
  private slots:
@@ -218,8 +219,8 @@ class PrintTest : public QObject {
   }
 
   void printWritesTheReportOnOneLandscapePage() {
-    AlertRecorder alerts;
     Window1* w = Window1::instance();
+    alerts_.texts.clear();
     makeFlight(*w, 3, 2000, 1500);
     w->CurrentFileName = QStringLiteral("Untitled");
     w->CommentArea()->setPlainText(QStringLiteral("Windy."));
@@ -235,7 +236,7 @@ class PrintTest : public QObject {
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.contains("/Count 1"));  // exactly one page
     QCOMPARE(w->NumSamps, 2000);          // printing changes nothing in the flight
-    QVERIFY(alerts.texts.isEmpty());
+    QVERIFY(alerts_.texts.isEmpty());  // printing shows no message
 
     // A second print goes straight to the print dialog; the paper chosen there is the one drawn on.
     log.clear();
@@ -262,7 +263,6 @@ class PrintTest : public QObject {
   void thePageIsMeasuredAfterThePrintDialog() {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty()) QSKIP("pdftoppm is not installed");
-    AlertRecorder alerts;
     Window1* w = Window1::instance();
     makeFlight(*w, 2, 400, 1000);
     ScriptedPrintDialogs dialogs;
