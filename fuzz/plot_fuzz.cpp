@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FlightRecord f;
+  f = FlightRecord();  // every input starts from an empty record
   Reader in{data, size};
   f.NumSamps = in.next<qint32>();
   f.DeviceID = in.next<qint8>();
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rf.deviceId = f.DeviceID;
   rf.fahrenheit = c.fahrenheit;
   rf.plainTemperatures = c.powerLoss;
-  for (int col = 0; col < 4; ++col) rawDataCell(kSampleCapacity - 1, {f.AltData[0], f.TempData[0], f.VoltData[0]}, rf, col);
+  for (int col = 0; col < 4; ++col)
+    rawDataCell(kSampleCapacity - 1, {f.AltData[0], f.TempData[0], f.VoltData[0]}, rf, col);
   return 0;
 }

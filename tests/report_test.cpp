@@ -331,11 +331,27 @@ class ReportTest : public QObject {
     QFETCH(int, dpi);
     QFETCH(qreal, pen);
     const auto s = record(f, inputs(), dpi);
-    QCOMPARE(s->polylines.size(), size_t(1));
-    QCOMPARE(s->polylines[0].width, pen);
+    QVERIFY(!s->polylines.empty());
+    for (const auto& run : s->polylines) QCOMPARE(run.width, pen);
     // The text keeps its size in points.
     const RecordingSurface::Text* title = s->find(QStringLiteral("Flight 7.zv2"));
     QCOMPARE(title->font.pointSizeF(), 12.0);
+  }
+
+  void wideLinesAreDrawnInShortRuns() {
+    // A jagged series with a wide pen: one polyline of it takes minutes to fill on a raster.
+    makeFlight(f, 3, 2000, 1000);
+    for (int i = 0; i < 2000; ++i) f.Velocity[i] = (i & 1) ? 1000.0f : -1000.0f;
+    const auto s = record(f, inputs(false, false, true), 150);
+    QVERIFY(s->polylines.size() > 1);
+    QPolygon joined;
+    for (const auto& run : s->polylines) {
+      QVERIFY(run.points.size() <= 32);
+      QCOMPARE(run.width, 2.0);
+      if (!joined.isEmpty()) QCOMPARE(run.points.first(), joined.last());  // each run starts where the last ended
+      joined << (joined.isEmpty() ? QList<QPoint>(run.points) : run.points.mid(1));
+    }
+    QCOMPARE(joined.size(), 2000);
   }
 
   void timeAxisStep_data() {

@@ -285,13 +285,26 @@ class PlotPainter {
     return true;
   }
 
+  // A line wider than one unit is stroked as an outline, and the outline of one long jagged
+  // polyline (a noisy velocity, thousands of full-height swings) takes minutes to fill; in short
+  // runs each outline stays small. Their square caps cover the joins.
+  void curve(const QPolygon& pts) {
+    if (s_.penWidth <= 1) {
+      g_.drawPolyline(pts);
+      return;
+    }
+    constexpr int kRun = 32;
+    for (int i = 0; i + 1 < pts.size(); i += kRun - 1)
+      g_.drawPolyline(pts.constData() + i, std::min(kRun, int(pts.size()) - i));
+  }
+
   template <class Value>
   void altitudeCurve(const QColor& colour, Value value) {
     if (n_ < 2) return;
     QPolygon pts(n_);
     for (int i = 0; i < n_; ++i) pts[i] = QPoint(coord(sampleX(i)), yOfAltitude(value(i)));
     g_.setPen(pen(colour));
-    g_.drawPolyline(pts);
+    curve(pts);
   }
 
   void auxiliaryCurve() {
@@ -300,7 +313,7 @@ class PlotPainter {
     for (int i = 0; i < n_; ++i)
       pts[i] = QPoint(coord(sampleX(i)), fy_ + coord(oy_ + (a1_ - values_[size_t(i)]) / upp_));
     g_.setPen(pen(kAux));
-    g_.drawPolyline(pts);
+    curve(pts);
   }
 
   // A firing marker at the raw altitude of its sample: the drogue's letter below its line, the
