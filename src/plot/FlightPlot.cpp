@@ -58,12 +58,8 @@ class PlotPainter {
 
   PlotCaptions run() {
     const QString startFamily = g_.font().family();
-    if (screen_) {
-      if (!f_.GotData) {
-        noDataBackground();
-        return PlotCaptions();
-      }
-    } else if (!f_.GotData) {
+    if (!f_.GotData) {
+      if (screen_) noDataBackground();  // paper shows nothing without a flight
       return PlotCaptions();
     }
     frameAndPlotArea();
@@ -86,7 +82,8 @@ class PlotPainter {
     if (c_.smoothAlt) altitudeCurve(kSmooth, [this](int i) { return double(f_.SmoothAlt[i]); });
     if (auxDrawn) auxiliaryCurve();
     if (altitudeSeries && s_.markers && (f_.DeviceID == 2 || f_.DeviceID == 3)) {
-      // The screen letters take the font in force at this point of the original drawing order.
+      // On the screen the letters take the font the labels left set: the auxiliary labels' when
+      // they were drawn, else the canvas's own face at the time labels' size.
       if (!screen_)
         setUnitFont(g_, kArial, 9.5 * s_.textScale);
       else if (auxDrawn)
