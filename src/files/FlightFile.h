@@ -38,6 +38,11 @@ QByteArray format(const FlightRecord& r, const Texts& t);
 // Writes the whole file to an open device; false when the device took fewer bytes.
 bool write(QIODevice& out, const FlightRecord& r, const Texts& t);
 
+// Saves the whole file under `path`: written beside it first and put in its place only once
+// every byte is on disk, so a failed save leaves any previous file as it was. On failure
+// `error` says why.
+bool save(const QString& path, const FlightRecord& r, const Texts& t, QString* error);
+
 struct ReadResult {
   bool loaded = false;     // false: the file is refused ("File corrupt or not supported format")
   bool powerLoss = false;  // the apogee line read "PWRLOSS"

@@ -1,6 +1,7 @@
 // The flight data file writer.
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "app/Format.h"
@@ -89,6 +90,30 @@ QByteArray format(const FlightRecord& r, const Texts& t) {
 bool write(QIODevice& out, const FlightRecord& r, const Texts& t) {
   const QByteArray bytes = format(r, t);
   return out.write(bytes) == bytes.size();
+}
+
+bool save(const QString& path, const FlightRecord& r, const Texts& t, QString* error) {
+  // Linux keeps no creator code: a flight file is known by its extension and its MIME type.
+  QSaveFile file(path);
+  // Unbuffered, so that a disk that takes only part of the file is seen here: through the
+  // write buffer such a short write can pass unnoticed and the commit still succeed.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  if (!write(file, r, t)) {
+    if (error)
+      *error = file.error() != QFileDevice::NoError
+                   ? file.errorString()
+                   : QStringLiteral("only part of it could be written (is the disk full?)");
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace FlightFile
