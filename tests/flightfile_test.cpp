@@ -88,6 +88,31 @@ class FlightFileTest : public QObject {
     QVERIFY(got.last().isEmpty());  // the last line has its line end too
   }
 
+  void longFlightWritesWholeAndReadsBack() {
+    FlightFixture f = modelThreeFixture();
+    FlightRecord& r = f.record;
+    r.NumSamps = kSampleCapacity;
+    for (int i = 0; i < r.NumSamps; ++i) {
+      r.AltData[i] = (i * 37) % 9000 - 20;
+      r.Velocity[i] = float(i % 700) - 350.5f;
+      r.TempData[i] = 2000 - i / 10;
+      r.VoltData[i] = 80 + i % 15;
+    }
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    QVERIFY(FlightFile::write(b, r, f.texts));
+    QCOMPARE(b.data(), FlightFile::format(r, f.texts));
+    b.seek(0);
+    FlightRecord back;
+    QVERIFY(FlightFile::read(b, back).loaded);
+    QCOMPARE(back.NumSamps, kSampleCapacity);
+    for (int i : {0, 2047, 2048, 11111, 23000}) {
+      QCOMPARE(back.AltData[i], r.AltData[i]);
+      QCOMPARE(back.TempData[i], r.TempData[i]);
+      QCOMPARE(back.VoltData[i], r.VoltData[i]);
+    }
+  }
+
   void goldenFileReadsBackToTheFlight_data() { writerMatchesGoldenFile_data(); }
   void goldenFileReadsBackToTheFlight() {
     QFETCH(int, model);
@@ -362,40 +387,96 @@ class FlightFileTest : public QObject {
     QVERIFY(!FlightFile::read(comment, r).loaded);
   }
 
+  void leadingValue_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    auto row = [](const char* t, double v) { QTest::newRow(t) << QByteArray(t) << v; };
+    row("  42", 42);
+    row("\t9 S", 9);
+    row("-3.5x", -3.5);
+    row("+7", 7);
+    row("-.5", -0.5);
+    row("5.", 5);
+    row("4.35", 4.35);
+    row("abc", 0);
+    row("", 0);
+    row(".", 0);
+    row("-", 0);
+    row("1e3", 1000);
+    row("2E-2", 0.02);
+    row("1e", 1);
+    row("1e+", 1);
+    row("1e999", HUGE_VAL);
+    row("1e-999", 0);
+    row("12345678901234567890", 12345678901234567890.0);
+    row("0.000000000000000001", 1e-18);
+  }
+  void leadingValue() {
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    QCOMPARE(FlightFile::leadingValue(text), value);
+  }
+
+  void leadingValueRoundsLikeAFullConversion() {
+    quint64 seed = 99;
+    for (int k = 0; k < 300000; ++k) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int digits = 1 + int(seed >> 60);  // 1 to 16
+      QByteArray t = QByteArray::number(qulonglong(seed >> 4)).left(digits);
+      t.insert(int((seed >> 32) % quint64(t.size() + 1)), '.');
+      bool ok = false;
+      QCOMPARE(FlightFile::leadingValue(t), t.toDouble(&ok));
+    }
+  }
+
   // The writer's fast sample fields give exactly what the shared formatter gives.
   void sampleFieldsMatchTheFormatter() {
     using FlightFile::Lines::SampleFormatter;
-    auto field = [](auto&& append) {
-      QByteArray b;
-      append(b);
-      return QString::fromLatin1(b);
-    };
+    auto text = [](const QByteArray& b) { return QString::fromLatin1(b); };
     for (int i = 0; i < kSampleCapacity; ++i)
-      QCOMPARE(field([&](QByteArray& b) { SampleFormatter::time(b, i); }),
-               Format(i / 20.0, QStringLiteral("##0.00")));
+      QCOMPARE(text(SampleFormatter::time(i)), Format(i / 20.0, QStringLiteral("##0.00")));
     for (qint64 v : {qint64(0), qint64(-1), qint64(7), qint64(-2147483648LL), qint64(2147483647)})
-      QCOMPARE(field([&](QByteArray& b) { SampleFormatter::integer(b, v); }),
-               Format(double(v), QStringLiteral("-#####0")));
+      QCOMPARE(text(SampleFormatter::integer(v)), Format(double(v), QStringLiteral("-#####0")));
     quint32 seed = 12345;
     for (int k = 0; k < 200000; ++k) {
       seed = seed * 1664525u + 1013904223u;
       const float v =
           k < 100000 ? float(qint32(seed)) / 65536.0f : float(qint32(seed % 20001) - 10000) / 2.0f;
-      QCOMPARE(field([&](QByteArray& b) { SampleFormatter::velocity(b, v); }),
-               Format(v, QStringLiteral("-####0")));
+      QCOMPARE(text(SampleFormatter::velocity(v)), Format(v, QStringLiteral("-####0")));
     }
     for (float v : {1e9f, -3e12f, std::numeric_limits<float>::infinity(), std::nanf("")})
-      QCOMPARE(field([&](QByteArray& b) { SampleFormatter::velocity(b, v); }),
-               Format(v, QStringLiteral("-####0")));
+      QCOMPARE(text(SampleFormatter::velocity(v)), Format(v, QStringLiteral("-####0")));
+    // Temperatures and voltages: a dense stretch around the markers' limits, then any value.
+    std::vector<qint32> raws;
+    for (qint32 raw = -30000; raw <= 30000; ++raw) raws.push_back(raw);
+    for (int k = 0; k < 100000; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      raws.push_back(qint32(seed));
+    }
+    for (qint32 raw : {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()})
+      raws.push_back(raw);
     for (bool f : {false, true}) {
-      SampleFormatter fmt(f, 1);
-      for (int raw = -30000; raw <= 30000; raw += 7) {
-        QCOMPARE(field([&](QByteArray& b) { fmt.temperature(b, raw); }),
-                 Format(decodeTemperature(raw, f), QStringLiteral("-##0.00")));
-        QCOMPARE(field([&](QByteArray& b) { fmt.temperature(b, raw); }),
-                 Format(decodeTemperature(raw, f), QStringLiteral("-##0.00")));
+      const SampleFormatter fmt(f, f ? 1 : 2);
+      const double voltScale = f ? 100.0 : 10.0;
+      for (qint32 raw : raws) {
+        QCOMPARE(text(fmt.temperature(raw)), Format(decodeTemperature(raw, f), QStringLiteral("-##0.00")));
+        QCOMPARE(text(fmt.volts(raw)), Format(raw / voltScale, QStringLiteral("#0.00")));
       }
     }
+    // Whole lines, one with a velocity the fast path leaves to the formatter.
+    FlightRecord r;
+    r.AltData[0] = 361;
+    r.Velocity[0] = 212.4f;
+    r.TempData[0] = 2150;
+    r.VoltData[0] = 91;
+    r.AltData[1] = -1;
+    r.Velocity[1] = std::numeric_limits<float>::infinity();
+    r.VoltData[1] = 255;
+    QByteArray lines = "head\n";
+    SampleFormatter(true, 2).appendLines(lines, r, 0, 2);
+    QCOMPARE(lines, QByteArray("head\n0.00, 361, 212, 70.70, 9.10\n0.05, -1, ") +
+                        Format(std::numeric_limits<float>::infinity(), QStringLiteral("-####0")).toLatin1() +
+                        ", 32.00, 25.50\n");
   }
 };
 

@@ -2,8 +2,9 @@
 // Pieces of the flight data file shared by its writer and reader.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+
+#include "app/FlightRecord.h"
 
 namespace FlightFile::Lines {
 
@@ -24,26 +25,30 @@ QByteArray unescapeCommentLine(QByteArray line);
 
 // The fields of a sample line, formatted exactly as the shared formatter formats them with the
 // file's patterns ("##0.00", "-#####0", "-####0", "-##0.00", "#0.00"), without its cost for
-// every one of up to 115000 fields: times and altitudes by integer arithmetic, velocities by
-// rounding, and temperatures and voltages, which repeat, through the formatter once per value.
+// each of up to 115000 fields. Every field but the velocity is a whole number of hundredths
+// (or ten-thousandths of a degree Fahrenheit, never a half of a hundredth), so integer
+// arithmetic gives the formatter's digits; a velocity is a float, which lies too far from any
+// half for the formatter's rounding at 15 digits to differ from plain rounding. Velocities
+// too large for that, or not finite, go through the formatter itself.
 class SampleFormatter {
  public:
-  SampleFormatter(bool fahrenheit, int deviceId);
-  // Appends one sample line, its line end included.
-  void line(QByteArray& out, int sample, qint32 alt, float velocity, qint32 temp, qint32 volt);
+  SampleFormatter(bool fahrenheit, int deviceId) : fahrenheit_(fahrenheit), model1_(deviceId == 1) {}
+  // Appends the sample lines of samples from to to - 1, each with its line end.
+  void appendLines(QByteArray& out, const FlightRecord& r, int from, int to) const;
 
   // The single fields, for the test that holds them to the formatter.
-  static void time(QByteArray& out, int sample);
-  static void integer(QByteArray& out, qint64 value);
-  static void velocity(QByteArray& out, float value);
-  void temperature(QByteArray& out, qint32 raw);
-  void volts(QByteArray& out, qint32 raw);
+  static QByteArray time(int sample);
+  static QByteArray integer(qint64 value);
+  static QByteArray velocity(float value);
+  QByteArray temperature(qint32 raw) const;
+  QByteArray volts(qint32 raw) const;
 
  private:
+  // Room made for each line: its fields take 63 bytes at most (sample times below 10000 s,
+  // 32-bit values, velocities below 1e9), plus what a short copy writes past the last.
+  static constexpr int kMaxLine = 96;
   bool fahrenheit_;
-  double voltScale_;
-  QHash<qint32, QByteArray> temps_;
-  QHash<qint32, QByteArray> volts_;
+  bool model1_;
 };
 
 }  // namespace FlightFile::Lines

@@ -26,8 +26,15 @@ class LineSource {
     for (;;) {
       const char* begin = buf_.constData() + pos_;
       const char* end = buf_.constData() + buf_.size();
-      const char* stop = begin + scanned_;
-      while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
+      const char* from = begin + scanned_;
+      // Most files have no CR at all: one search of the buffer tells, instead of one a line.
+      if (nextCR_ < pos_ + scanned_) {
+        const void* cr = std::memchr(from, '\r', size_t(end - from));
+        nextCR_ = cr ? static_cast<const char*>(cr) - buf_.constData() : buf_.size();
+      }
+      const char* stop = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+      if (!stop) stop = end;
+      stop = std::min(stop, buf_.constData() + nextCR_);
       // A CR at the end of what has been read may be the first half of a CR LF.
       const bool decided = stop != end && (*stop == '\n' || stop + 1 != end || atEnd_);
       if (decided) {
@@ -53,6 +60,7 @@ class LineSource {
   void fill() {
     buf_.remove(0, pos_);
     pos_ = 0;
+    nextCR_ = -1;
     const qsizetype had = buf_.size();
     const qsizetype chunk = std::max(kChunk, had);  // doubles for a long line
     buf_.resize(had + chunk);
@@ -66,6 +74,7 @@ class LineSource {
   QByteArray buf_;
   qsizetype pos_ = 0;      // start of the next line in buf_
   qsizetype scanned_ = 0;  // bytes from pos_ known to hold no line end
+  qsizetype nextCR_ = -1;  // the first CR at or after pos_ + scanned_, size() for none; -1 unknown
   bool atEnd_ = false;
 };
 
@@ -86,10 +95,17 @@ qsizetype findIgnoringCase(QByteArrayView hay, const char* needle) {
 // ("4.35" volts is 435 hundredths, not the 434 that truncation gives), held to 32 bits.
 qint32 toInt(double v) {
   if (std::isnan(v)) return 0;
-  v = std::round(v);
   if (v >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
   if (v <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
-  return qint32(v);
+  // Half away from zero; v - t is exact, so this is std::round without its cost.
+  qint64 t = qint64(v);
+  const double f = v - double(t);
+  if (f >= 0.5)
+    ++t;
+  else if (f <= -0.5)
+    --t;
+  return qint32(
+      std::clamp<qint64>(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 enum class Ends { AtLineEnd, BeforeApostrophe, BeforeSeconds, BeforeAmps };
@@ -133,11 +149,6 @@ double fieldAfter(QByteArrayView line, qsizetype comma, qsizetype maxLength = -1
   return leadingValue(text);
 }
 
-qsizetype commaAfter(QByteArrayView line, qsizetype previous) {
-  if (previous < 0) return -1;
-  return line.indexOf(',', previous + 1);
-}
-
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -150,27 +161,40 @@ double leadingValue(QByteArrayView text) {
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   const char* number = p;
   const char* q = p;
-  bool anyDigit = false;
-  while (q != end && *q >= '0' && *q <= '9') ++q, anyDigit = true;
+  // The digits, also gathered as an integer and a power of ten for the common short case.
+  quint64 mantissa = 0;
+  int digits = 0;
+  int places = 0;
+  while (q != end && *q >= '0' && *q <= '9') mantissa = mantissa * 10 + quint64(*q++ - '0'), ++digits;
   if (q != end && *q == '.') {
     ++q;
-    while (q != end && *q >= '0' && *q <= '9') ++q, anyDigit = true;
+    while (q != end && *q >= '0' && *q <= '9')
+      mantissa = mantissa * 10 + quint64(*q++ - '0'), ++digits, ++places;
   }
-  if (!anyDigit) return 0;
+  if (digits == 0) return 0;
   // An exponent counts only when digits follow it.
+  bool exponent = false;
   bool hugeExponent = false;
   if (q != end && (*q == 'e' || *q == 'E')) {
     const char* e = q + 1;
     if (e != end && (*e == '-' || *e == '+')) ++e;
     if (e != end && *e >= '0' && *e <= '9') {
+      exponent = true;
       hugeExponent = *(q + 1) != '-';
       while (e != end && *e >= '0' && *e <= '9') ++e;
       q = e;
     }
   }
   double v = 0;
-  const auto res = std::from_chars(number, q, v, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) v = hugeExponent ? HUGE_VAL : 0.0;
+  if (!exponent && digits <= 15) {
+    // Both operands are exact, so the one division rounds just as a full conversion does.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    v = double(mantissa) / kPowers[places];
+  } else {
+    const auto res = std::from_chars(number, q, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) v = hugeExponent ? HUGE_VAL : 0.0;
+  }
   return negative ? -v : v;
 }
 
@@ -253,15 +277,15 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   const double voltScale = model == 1 ? 100.0 : 10.0;
   for (int i = 0; i < r.NumSamps; ++i) {
     lines.next(line);  // missing lines read as empty ones
-    const qsizetype c1 = line.indexOf(',');
-    const qsizetype c2 = commaAfter(line, c1);
-    const qsizetype c3 = commaAfter(line, c2);
-    const qsizetype c4 = commaAfter(line, c3);
-    double t = fieldAfter(line, c3);
+    // The first four commas; a missing one leaves its field, and those after it, at 0.
+    qsizetype comma[4] = {-1, -1, -1, -1};
+    for (qsizetype k = 0, found = 0; k < line.size() && found < 4; ++k)
+      if (line[k] == ',') comma[found++] = k;
+    double t = fieldAfter(line, comma[2]);
     if (fahrenheit) t = (t - 32) * 5 / 9;
-    r.AltData[i] = toInt(fieldAfter(line, c1));
+    r.AltData[i] = toInt(fieldAfter(line, comma[0]));
     r.TempData[i] = toInt(t * 100);
-    r.VoltData[i] = toInt(fieldAfter(line, c4, 9) * voltScale);
+    r.VoltData[i] = toInt(fieldAfter(line, comma[3], 9) * voltScale);
   }
   result.comment = QString::fromUtf8(comment);
   result.loaded = true;

@@ -6,7 +6,6 @@
 
 #include "app/Format.h"
 #include "app/Models.h"
-#include "app/Temperature.h"
 #include "files/FlightFile.h"
 #include "files/FlightFileLines.h"
 
@@ -50,10 +49,14 @@ QByteArray modelLine(int deviceId) {
 
 bool canWrite(int deviceId) { return !modelLine(deviceId).isEmpty(); }
 
-QByteArray format(const FlightRecord& r, const Texts& t) {
-  const int n = std::clamp(r.NumSamps, 0, kSampleCapacity);
+namespace {
+
+int sampleCount(const FlightRecord& r) { return std::clamp(r.NumSamps, 0, kSampleCapacity); }
+
+// Everything up to and including the data header.
+QByteArray head(const FlightRecord& r, const Texts& t) {
+  const int n = sampleCount(r);
   QByteArray out;
-  out.reserve(1024 + qsizetype(n) * 40);
 
   if (canWrite(r.DeviceID)) {
     out += modelLine(r.DeviceID);
@@ -82,8 +85,14 @@ QByteArray format(const FlightRecord& r, const Texts& t) {
   out += Lines::dataHeader(t.fahrenheit);
   out += kLineEnd;
 
-  Lines::SampleFormatter samples(t.fahrenheit, r.DeviceID);
-  for (int i = 0; i < n; ++i) samples.line(out, i, r.AltData[i], r.Velocity[i], r.TempData[i], r.VoltData[i]);
+  return out;
+}
+
+}  // namespace
+
+QByteArray format(const FlightRecord& r, const Texts& t) {
+  QByteArray out = head(r, t);
+  Lines::SampleFormatter(t.fahrenheit, r.DeviceID).appendLines(out, r, 0, sampleCount(r));
   return out;
 }
 

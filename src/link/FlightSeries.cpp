@@ -32,6 +32,34 @@ float meanOf(const qint32* w, int count) {
   return float(double(sum) / count);
 }
 
+// s[i] = the mean of w[i - 19] to w[i + 19] for i = first to last: each element starts at 0
+// and takes the 39 values one at a time, every sum stored in single precision. Sums of whole
+// feet below 2^24 in size are whole numbers that single precision holds exactly, so adding in
+// single precision rounds just as adding in double and storing does; then eight elements are
+// summed side by side, which the processor does at once. Larger altitudes take the long way.
+void wideMeans(const std::vector<qint32>& w, SampleArray<float>& s, int first, int last) {
+  if (first > last) return;
+  constexpr qint32 kExact = 1 << 24;
+  const bool small = std::all_of(w.begin() + (first - 19), w.begin() + (last + 20),
+                                 [](qint32 v) { return v > -kExact && v < kExact; });
+  int i = first;
+  if (small) {
+    std::vector<float> wf(w.begin(), w.end());
+    constexpr int kLanes = 8;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+      float sum[kLanes] = {};
+      for (int k = -19; k <= 19; ++k)
+        for (int j = 0; j < kLanes; ++j) sum[j] += wf[size_t(i + j + k)];
+      for (int j = 0; j < kLanes; ++j) s[i + j] = float(double(sum[j]) / 39);
+    }
+  }
+  for (; i <= last; ++i) {
+    float sum = 0;
+    for (int k = -19; k <= 19; ++k) sum = float(double(sum) + w[size_t(i + k)]);
+    s[i] = float(double(sum) / 39);
+  }
+}
+
 }  // namespace
 
 bool isPowerLossText(const QString& apogeeText) {
@@ -108,11 +136,7 @@ void deriveSeries(FlightRecord& r) {
   s[1] = meanOf(&w[0], 3);
   for (int i = 2; i <= std::min(a + 20, n - 3); ++i) s[i] = meanOf(&w[size_t(i) - 2], 5);
   // The descent is smoothed over 39 samples, summed in single precision.
-  for (int i = a + 21; i <= n - 21; ++i) {
-    float sum = 0;
-    for (int k = i - 19; k <= i + 19; ++k) sum = float(double(sum) + w[size_t(k)]);
-    s[i] = float(double(sum) / 39);
-  }
+  wideMeans(w, s, a + 21, n - 21);
   for (int i = n - 20; i <= n - 3; ++i) s[i] = meanOf(&w[size_t(i) - 2], 5);
   s[n - 2] = meanOf(&w[size_t(n) - 3], 3);
   s[n - 1] = float(w[size_t(n) - 1]);
