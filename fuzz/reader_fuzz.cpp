@@ -1,5 +1,6 @@
-// libFuzzer target for the flight file reader: any bytes must be read or refused without a
-// fault, and a file that is read must leave a flight the cut and the derivation can take.
+// libFuzzer target for the flight file reader (seed it with tests/data): any bytes must be
+// read or refused without a fault, and a file that is read must leave a flight that the cut
+// and the derivation can take and that writes back and reads again the same.
 #include <QBuffer>
 
 #include "files/FlightFile.h"
