@@ -300,7 +300,8 @@ class FlightFileTest : public QObject {
     for (const QString& comment :
          {QStringLiteral("Data: (Time, Altitude, Velocity, Temperature (F), Voltage)"),
           QStringLiteral("  data: (time, altitude, velocity, temperature"), QStringLiteral("\n\n"),
-          QStringLiteral("ends with a break\n"), QStringLiteral("  leading blanks kept")}) {
+          QStringLiteral("ends with a break\n"), QStringLiteral("  leading blanks kept"),
+          QStringLiteral("\ufeffbegins with a zero-width no-break space")}) {
       FlightFixture f = modelTwoFixture();
       f.texts.comment = comment;
       const FlightFile::ReadResult res = readBytes(FlightFile::format(f.record, f.texts), r);

@@ -91,17 +91,7 @@ inline char* putInteger(char* p, qint64 value) {
 
 inline bool fastVelocity(float value) { return std::isfinite(value) && std::fabs(value) < 1e9f; }
 
-// Half away from zero, for a fast velocity; v - t is exact.
-inline char* putVelocity(char* p, float value) {
-  const double v = value;
-  qint64 t = qint64(v);
-  const double f = v - double(t);
-  if (f >= 0.5)
-    ++t;
-  else if (f <= -0.5)
-    --t;
-  return putInteger(p, t);
-}
+inline char* putVelocity(char* p, float value) { return putInteger(p, roundHalfAway(value)); }
 
 // Degrees Fahrenheit x 10000 = hundredths Celsius x 180 + 320000: a multiple of 20, so never
 // a half of a hundredth.

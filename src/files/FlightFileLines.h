@@ -23,6 +23,16 @@ bool beginsLikeDataHeader(const char* line, qsizetype length);
 QString escapeCommentLine(const QString& line);
 QByteArray unescapeCommentLine(QByteArray line);
 
+// Rounds half away from zero, as the shared formatter does, for |v| below 2^62; v - t is
+// exact, so this is std::round without its cost.
+inline qint64 roundHalfAway(double v) {
+  qint64 t = qint64(v);
+  const double f = v - double(t);
+  if (f >= 0.5) return t + 1;
+  if (f <= -0.5) return t - 1;
+  return t;
+}
+
 // The fields of a sample line, formatted exactly as the shared formatter formats them with the
 // file's patterns ("##0.00", "-#####0", "-####0", "-##0.00", "#0.00"), without its cost for
 // each of up to 115000 fields. Every field but the velocity is a whole number of hundredths

@@ -1,5 +1,6 @@
 // The flight data file reader.
 #include <QIODevice>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -97,15 +98,8 @@ qint32 toInt(double v) {
   if (std::isnan(v)) return 0;
   if (v >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
   if (v <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
-  // Half away from zero; v - t is exact, so this is std::round without its cost.
-  qint64 t = qint64(v);
-  const double f = v - double(t);
-  if (f >= 0.5)
-    ++t;
-  else if (f <= -0.5)
-    --t;
-  return qint32(
-      std::clamp<qint64>(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+  return qint32(std::clamp<qint64>(Lines::roundHalfAway(v), std::numeric_limits<qint32>::min(),
+                                   std::numeric_limits<qint32>::max()));
 }
 
 enum class Ends { AtLineEnd, BeforeApostrophe, BeforeSeconds, BeforeAmps };
@@ -287,7 +281,9 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
     r.TempData[i] = toInt(t * 100);
     r.VoltData[i] = toInt(fieldAfter(line, comma[3], 9) * voltScale);
   }
-  result.comment = QString::fromUtf8(comment);
+  // Decoded as it stands: a comment that begins with U+FEFF keeps it.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  result.comment = utf8(comment);
   result.loaded = true;
   return result;
 }
