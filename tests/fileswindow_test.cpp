@@ -17,7 +17,7 @@
 #include "files/FileDialogs.h"
 #include "files/OpenDocuments.h"
 #include "support/AlertRecorder.h"
-#include "support/FlightFixtures.h"
+#include "support/FlightFileFixtures.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestEnvironment.h"
 

@@ -9,7 +9,7 @@
 #include "app/Format.h"
 #include "app/Temperature.h"
 #include "files/FlightFileLines.h"
-#include "support/FlightFixtures.h"
+#include "support/FlightFileFixtures.h"
 
 namespace {
 

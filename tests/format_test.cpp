@@ -1,7 +1,7 @@
-#include "app/Format.h"
-
 #include <QLocale>
 #include <QtTest>
+
+#include "app/Format.h"
 
 class FormatTest : public QObject {
   Q_OBJECT

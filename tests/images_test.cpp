@@ -1,6 +1,6 @@
-#include "app/Images.h"
-
 #include <QtTest>
+
+#include "app/Images.h"
 
 class ImagesTest : public QObject {
   Q_OBJECT
@@ -28,8 +28,7 @@ class ImagesTest : public QObject {
     QVERIFY(Checked().isNull());
     QCOMPARE(imageFileReads(), 2);  // each failed call tried the file again
     // A file put in place while the program runs is picked up by the next call.
-    QVERIFY(QFile::copy(QStringLiteral(ZT_SOURCE_RESOURCES_FOR_TESTS "/Checked.bmp"),
-                        dir.filePath("Checked.bmp")));
+    QVERIFY(QFile::copy(QStringLiteral(ZT_SOURCE_RESOURCES_FOR_TESTS "/Checked.bmp"), dir.filePath("Checked.bmp")));
     QVERIFY(!Checked().isNull());
     QVERIFY(!Checked().isNull());
     QCOMPARE(imageFileReads(), 3);  // the second call did not read the file

@@ -1,6 +1,4 @@
 // The main window's design: controls, resize rule, menus and their enabling.
-#include "app/Window1.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +12,7 @@
 #include "app/Fonts.h"
 #include "app/Images.h"
 #include "app/MenuBar1.h"
+#include "app/Window1.h"
 #include "support/TestEnvironment.h"
 
 class Window1Test : public QObject {
@@ -161,9 +160,9 @@ class Window1Test : public QObject {
                              << QPoint(688, 451) << QPoint(561, 590) << QPoint(608, 7) << QPoint(15, 455);
     QTest::newRow("1024x700") << QSize(1024, 700) << QRect(20, 30, 984, 490) << QRect(302, 549, 702, 100)
                               << QPoint(944, 525) << QPoint(817, 664) << QPoint(864, 7) << QPoint(15, 529);
-    QTest::newRow("largest restored")
-        << QSize(1999, 1999) << QRect(20, 30, 1959, 1789) << QRect(302, 1848, 1677, 100) << QPoint(1919, 1824)
-        << QPoint(1792, 1963) << QPoint(1839, 7) << QPoint(15, 1828);
+    QTest::newRow("largest restored") << QSize(1999, 1999) << QRect(20, 30, 1959, 1789)
+                                      << QRect(302, 1848, 1677, 100) << QPoint(1919, 1824)
+                                      << QPoint(1792, 1963) << QPoint(1839, 7) << QPoint(15, 1828);
   }
   void resizeRule() {
     QFETCH(QSize, size);
@@ -216,37 +215,22 @@ class Window1Test : public QObject {
   }
 
   void menusHaveTheirCaptionsOrderShortcutsAndIcons() {
-    struct Item {
-      const char* name;
-      const char* caption;
-      const char* shortcut;
-      bool icon;
-    };
+    struct Item { const char* name; const char* caption; const char* shortcut; bool icon; };
     const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
         {"&File",
-         {{"FileOpen", "Open", "", true},
-          {"UntitledSeparator1", "-", "", false},
-          {"FileSave", "Save", "", true},
-          {"FileSaveAs", "Save As", "", false},
-          {"UntitledSeparator0", "-", "", false},
-          {"FilePageSetup", "Page Setup", "", false},
-          {"FilePrint", "Print", "", true},
-          {"UntitledSeparator", "-", "", false},
+         {{"FileOpen", "Open", "", true}, {"UntitledSeparator1", "-", "", false},
+          {"FileSave", "Save", "", true}, {"FileSaveAs", "Save As", "", false},
+          {"UntitledSeparator0", "-", "", false}, {"FilePageSetup", "Page Setup", "", false},
+          {"FilePrint", "Print", "", true}, {"UntitledSeparator", "-", "", false},
           {"FileQuit", "&Quit", "Ctrl+Q", false}}},
         {"&Edit",
-         {{"EditUndo", "&Undo", "Ctrl+Z", false},
-          {"UntitledMenu1", "-", "", false},
-          {"EditCut", "Cu&t", "Ctrl+X", false},
-          {"EditCopy", "&Copy", "Ctrl+C", false},
-          {"EditPaste", "&Paste", "Ctrl+V", false},
-          {"EditClear", "&Delete", "", false},
-          {"UntitledMenu0", "-", "", false},
-          {"EditSelectAll", "Select &All", "Ctrl+A", false},
-          {"UntitledSeparator2", "-", "", false},
-          {"EditPreferences", "Preferences", "", false}}},
+         {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"UntitledMenu1", "-", "", false},
+          {"EditCut", "Cu&t", "Ctrl+X", false}, {"EditCopy", "&Copy", "Ctrl+C", false},
+          {"EditPaste", "&Paste", "Ctrl+V", false}, {"EditClear", "&Delete", "", false},
+          {"UntitledMenu0", "-", "", false}, {"EditSelectAll", "Select &All", "Ctrl+A", false},
+          {"UntitledSeparator2", "-", "", false}, {"EditPreferences", "Preferences", "", false}}},
         {"Altimeter",
-         {{"AltimeterCommPort", "CommPort", "", false},
-          {"AltimeterSetup", "Setup", "", false},
+         {{"AltimeterCommPort", "CommPort", "", false}, {"AltimeterSetup", "Setup", "", false},
           {"AltimeterTest", "Test", "", false}}},
         {"Data", {{"DataAcquire", "Acquire", "", false}, {"DataInspect", "Inspect", "", false}}},
     };
@@ -307,9 +291,9 @@ class Window1Test : public QObject {
     // The enabling is worked out each time a menu is about to show.
     for (QAction* m : w->menuBar()->actions()) emit m->menu()->aboutToShow();
     const QStringList want = enabled.split(QLatin1Char(' '));
-    for (const char* n :
-         {"FileOpen", "FileSave", "FileSaveAs", "FilePageSetup", "FilePrint", "FileQuit", "EditPreferences",
-          "AltimeterCommPort", "AltimeterSetup", "AltimeterTest", "DataAcquire", "DataInspect"}) {
+    for (const char* n : {"FileOpen", "FileSave", "FileSaveAs", "FilePageSetup", "FilePrint", "FileQuit",
+                          "EditPreferences", "AltimeterCommPort", "AltimeterSetup", "AltimeterTest",
+                          "DataAcquire", "DataInspect"}) {
       const QString name = QString::fromLatin1(n);
       QVERIFY2(w->menuElement(name)->isEnabled() == want.contains(name), n);
     }

@@ -32,7 +32,9 @@ void QtSerialTransport::close() {
   if (port_.isOpen()) port_.close();
 }
 bool QtSerialTransport::isOpen() const { return port_.isOpen(); }
-qint64 QtSerialTransport::write(const QByteArray& bytes) { return port_.isOpen() ? port_.write(bytes) : -1; }
+qint64 QtSerialTransport::write(const QByteArray& bytes) {
+  return port_.isOpen() ? port_.write(bytes) : -1;
+}
 bool QtSerialTransport::waitForBytesWritten(int msecs) {
   return port_.isOpen() && (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(msecs));
 }

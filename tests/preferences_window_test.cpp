@@ -11,7 +11,7 @@
 #include "app/Window1.h"
 #include "support/TestEnvironment.h"
 
-class PreferencesTest : public QObject {
+class PreferencesWindowTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   Window1* w = nullptr;
@@ -144,5 +144,5 @@ class PreferencesTest : public QObject {
   }
 };
 
-QTEST_MAIN(PreferencesTest)
-#include "preferences_test.moc"
+QTEST_MAIN(PreferencesWindowTest)
+#include "preferences_window_test.moc"
