@@ -56,6 +56,7 @@ void load(Window1* w, const FlightFixture& f) {
 class FilesWindowTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  AlertRecorder openEventMessages_;  // whatever a new main window's open event says
   std::unique_ptr<QTemporaryDir> dir_;  // a fresh folder for every test
   Window1* w = nullptr;
 

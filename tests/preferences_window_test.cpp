@@ -9,11 +9,13 @@
 #include "app/Canvas.h"
 #include "app/Fonts.h"
 #include "app/Window1.h"
+#include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
 class PreferencesWindowTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  AlertRecorder openEventMessages_;  // whatever a new main window's open event says
   Window1* w = nullptr;
 
   Preferences* open() {
