@@ -6,6 +6,7 @@
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 #include <csignal>
@@ -13,9 +14,13 @@
 #include "app/App.h"
 #include "app/Canvas.h"
 #include "app/FileTypes.h"
+#include "app/Format.h"
 #include "app/Window1.h"
 #include "files/FileDialogs.h"
 #include "files/OpenDocuments.h"
+#include "plot/Inspector.h"
+#include "plot/RawDataTable.h"
+#include "app/WillDelete.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFileFixtures.h"
 #include "support/ScriptedFileDialogs.h"
@@ -247,6 +252,38 @@ class FilesWindowTest : public QObject {
     QVERIFY(!w->FileChanged);
   }
 
+  void openFillsTheRawDataTableAfterTheCut() {
+    ScriptedFileDialogs dialogs;
+    dialogs.answer = path(QStringLiteral("three.zv2"));
+    writeFile(dialogs.answer, golden(3));
+    w->Farenheit = false;
+    QVERIFY(w->OpenDoc(true));
+    RawDataModel* rows = Inspector::instance()->rawData();
+    QCOMPARE(rows->rowCount(), w->NumSamps);
+    for (int i = 0; i < w->NumSamps; ++i) {
+      QCOMPARE(rows->cell(i, 0), Format(i / 20.0, QStringLiteral("###.00")));
+      QCOMPARE(rows->cell(i, 1), Format(w->AltData[i], QStringLiteral("-#####")));
+      // A file's temperatures carry no firing markers: shown as they stand.
+      QCOMPARE(rows->cell(i, 2), Format(w->TempData[i] / 100.0, QStringLiteral("-##0.0")) + QLatin1Char('C'));
+    }
+    QVERIFY(!Inspector::existing()->isVisible());  // filled, not shown
+  }
+
+  void declinedConfirmationKeepsTheUnsavedFlight() {
+    ScriptedFileDialogs dialogs;
+    load(w, modelTwoFixture());  // unsaved: FileChanged is set
+    dialogs.answer = path(QStringLiteral("three.zv2"));
+    writeFile(dialogs.answer, golden(3));
+    QTimer::singleShot(0, this, [] {
+      if (WillDelete* d = WillDelete::existing()) d->CancelButton()->click();
+    });
+    QVERIFY(!w->OpenDoc(true));
+    QVERIFY(dialogs.asked.isEmpty());  // no open dialog after a "no"
+    QCOMPARE(w->DeviceID, 2);
+    QVERIFY(w->FileChanged);
+    QCOMPARE(w->ApogeeText()->text(), QStringLiteral("1502' AGL"));
+  }
+
   void openedFlightSavesBackByteForByte() {
     ScriptedFileDialogs dialogs;
     for (int model : {1, 2, 3}) {
@@ -351,6 +388,7 @@ class FilesWindowTest : public QObject {
     QCOMPARE(w->NumSamps, expected);
     QCOMPARE(w->NumSampText()->text(), QString::number(expected));
     QCOMPARE(w->SmoothAlt[30], 1000.0f);  // derived: more than 50 samples
+    QCOMPARE(Inspector::instance()->rawData()->rowCount(), expected);  // no rows past the marker
   }
 
   void desktopRequestsGoThroughTheReader() {
