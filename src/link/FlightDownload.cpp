@@ -112,19 +112,21 @@ FlightDownload::Stage FlightDownload::transfer() {
     // Nothing at all may have come: then there is no first byte to show.
     const QString first = rx.isEmpty() ? QString() : QString::number(LinkBytes::byteAt(rx, 1));
     if (!link_->report(QStringLiteral("Data:") + first)) return Stage::Ended;
+    // The end command goes out whatever happened, with nothing read before or after it.
+    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
   } else {
     acceptHeader();
     const qint32 count = target_.flight().NumSamps;
     // Counted once: a handler that runs during the waits cannot stretch the loop.
     const int blocks = blockCount(count);
     for (int b = 0; b < blocks && !abort; ++b) {
-      if (fetchBlock(b, abort) == Stage::Ended) return Stage::Ended;
-      if (!abort) target_.setProgress(progressValue(b, count));
+      if (b > 0 && keepBlock(b - 1, count, abort) == Stage::Ended) return Stage::Ended;
+      if (!abort && fetchBlock(abort) == Stage::Ended) return Stage::Ended;
     }
+    // The end command, whatever happened; only its wait shows whether the last block was longer.
+    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
+    if (!abort && keepBlock(blocks - 1, count, abort) == Stage::Ended) return Stage::Ended;
   }
-
-  // The end command goes out whatever happened, with nothing read before or after it.
-  if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
   if (abort) return link_->report(kNotRespondingMessage) ? Stage::Stop : Stage::Ended;
   target_.flight().GotData = true;
   return Stage::Go;
@@ -157,8 +159,7 @@ void FlightDownload::acceptHeader() {
   target_.refreshWindow();
 }
 
-FlightDownload::Stage FlightDownload::fetchBlock(int block, bool& abort) {
-  abort = false;
+FlightDownload::Stage FlightDownload::fetchBlock(bool& abort) {
   QByteArray& rx = link_->rxData();
   rx.clear();
   if (!link_->send('d', 0)) return Stage::Ended;
@@ -176,12 +177,26 @@ FlightDownload::Stage FlightDownload::fetchBlock(int block, bool& abort) {
     if (abort || rx.size() >= kBlockLength || link_->connectionChanged()) break;
     if (!link_->waitForBytes(kBlockLength, start + kBlockTicks)) return Stage::Ended;
   }
-  if (rx.size() != kBlockLength) {
-    abort = true;
-    if (!link_->report(LinkBytes::lengthMessage(QStringLiteral("GAD"), rx.size()))) return Stage::Ended;
-  }
-  if (!abort) storeBlock(target_.flight(), block, rx, target_.flight().DeviceID);
+  return rx.size() == kBlockLength ? Stage::Go : blockFailed(abort);
+}
+
+// The wait ends with the 48th byte, and a block that is longer goes on arriving after it: the
+// block is stored only once the next one is asked for, or the end command has had its wait,
+// and no byte more has come meanwhile. Without this, every later block would be read one
+// byte out of step and the flight loaded corrupted.
+FlightDownload::Stage FlightDownload::keepBlock(int block, qint32 numSamps, bool& abort) {
+  if (!link_->poll()) return Stage::Ended;
+  const QByteArray& rx = link_->rxData();
+  if (rx.size() != kBlockLength) return blockFailed(abort);
+  storeBlock(target_.flight(), block, rx, target_.flight().DeviceID);
+  target_.setProgress(progressValue(block, numSamps));
   return Stage::Go;
+}
+
+FlightDownload::Stage FlightDownload::blockFailed(bool& abort) {
+  abort = true;
+  const qsizetype got = link_->rxData().size();
+  return link_->report(LinkBytes::lengthMessage(QStringLiteral("GAD"), got)) ? Stage::Go : Stage::Ended;
 }
 
 void FlightDownload::complete() {

@@ -61,7 +61,9 @@ class FlightDownload {
   Stage summary();
   Stage transfer();
   void acceptHeader();
-  Stage fetchBlock(int block, bool& abort);
+  Stage fetchBlock(bool& abort);
+  Stage keepBlock(int block, qint32 numSamps, bool& abort);
+  Stage blockFailed(bool& abort);
   void complete();
 
   AltimeterLink* link_;

@@ -204,6 +204,23 @@ void SimAltimeter::setCommand(const QString& state, char letter, Command command
 
 void SimAltimeter::removeCommand(const QString& state, char letter) { commands_[state].erase(letter); }
 
+SimAltimeter::Command SimAltimeter::command(const QString& state, char letter) const {
+  const auto table = commands_.find(state);
+  if (table == commands_.end()) return {};
+  const auto c = table->second.find(letter);
+  return c == table->second.end() ? Command() : c->second;
+}
+
+void SimAltimeter::onCommand(const QString& state, char letter, std::function<void(SimAltimeter&)> action) {
+  Command c = command(state, letter);
+  auto reply = c.reply;
+  c.reply = [reply, action](SimAltimeter& a, const QByteArray& args) {
+    action(a);
+    return reply ? reply(a, args) : QByteArray();
+  };
+  setCommand(state, letter, c);
+}
+
 void SimAltimeter::setFault(char command, Fault fault, qint64 amount, int times) {
   faults_[command] = {fault, amount, times};
 }

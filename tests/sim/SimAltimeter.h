@@ -142,6 +142,9 @@ class SimAltimeter : public QObject {
   static inline const QString kTransfer = QStringLiteral("transfer");  // after "q": blocks and "e"
   void setCommand(const QString& state, char letter, Command command);
   void removeCommand(const QString& state, char letter);
+  Command command(const QString& state, char letter) const;
+  // Runs `action` each time the command is answered, just before its answer is made.
+  void onCommand(const QString& state, char letter, std::function<void(SimAltimeter&)> action);
   QString state() const { return state_; }
   void enterState(const QString& state) { state_ = state; }
 
