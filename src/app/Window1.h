@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QRect>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,23 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void updateRawDataTemps();
   // Closes the raw-data window if it is open (nothing flashes on screen when it never was).
   void closeRawDataWindow();
+  // The plot canvas's paint event and the series controls' actions.
+  void Canvas1_Paint(QPainter& g);
+  void RawAltCheck_Action();
+  void SmoothAltCheck_Action();
+  void AuxCheck_Action();
+  void VelocityButton_Action();
+  void TemperatureButton_Action();
+  void VoltageButton_Action();
+  // Data > Inspect, File > Page Setup, File > Print.
+  bool _DataInspect_Action();
+  bool _FilePageSetup_Action();
+  bool _FilePrint_Action();
+  // Nice-number axis labelling (element 0 graph minimum, 1 graph maximum, 2 tick spacing).
+  std::array<double, 3> LooseLabel(double min, double max) const;
+  double nicenum(double x, bool round) const;
+  double exp10(double e) const;
+  double log10(double x) const;
 
   // ---- altimeter link and download (src/link)
   // Shows the serial port chooser with the non-waiting show.

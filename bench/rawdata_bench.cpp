@@ -1,0 +1,27 @@
+// Filling the raw-data table with every sample the arrays hold.
+#include <QTableView>
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "plot/Inspector.h"
+#include "plot/RawDataTable.h"
+
+int main(int argc, char** argv) {
+  BenchSession session(argc, argv);
+  Window1* w = windowWithLongFlight(1024, 700);
+  const int runs = 30;
+
+  const double hidden = medianMs(runs, [&] { w->refillRawDataTable(false); });
+  w->_DataInspect_Action();
+  QCoreApplication::processEvents();
+  const double shown = medianMs(runs, [&] {
+    w->refillRawDataTable(true);
+    Inspector::existing()->RawDataBox()->repaint();
+  });
+  std::printf("raw-data table, %d rows (median of %d)\n", Inspector::existing()->rawData()->rowCount(), runs);
+  std::printf("  fill, window hidden:           %8.3f ms\n", hidden);
+  std::printf("  fill and repaint, window shown: %8.3f ms\n", shown);
+  w->FileChanged = false;
+  w->close();
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Axis labelling with Heckbert's loose nice numbers: an axis is widened outwards to whole
+// multiples of a spacing of 1, 2 or 5 times a power of ten, aiming at about ten ticks.
+// Stateless; the plot calls these directly and Window1 offers them under the same names.
+
+#include <array>
+
+namespace NiceNumbers {
+
+// Ten to the power of the exponent's whole part (taken toward zero), built by repeated
+// multiplication or division by 10.
+double exp10(double e);
+// ln(x) / ln(10): for some exact powers of ten this falls just below the exponent, and the
+// nice-number rounding is made to give the same result either way.
+double log10(double x);
+// The nice number for x > 0: rounded (true) or the smallest of 1, 2, 5, 10 times the power
+// of ten that is not below x (false). 0 for x <= 0 or a value that is not finite.
+double nicenum(double x, bool round);
+// Graph minimum, graph maximum and tick spacing for an axis covering min..max. A span that
+// gives no nice number (max not above min, or not finite) yields {min, max, 0}; callers treat a
+// spacing of 0 as "no usable axis".
+std::array<double, 3> LooseLabel(double min, double max);
+
+}  // namespace NiceNumbers

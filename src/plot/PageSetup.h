@@ -1,0 +1,55 @@
+#pragma once
+// The page setup shared by the flight report and the settings sheet, its saved text form, and
+// the two printing dialogs, which tests replace to accept, cancel or print to a PDF file.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "plot/PageMetrics.h"
+
+class QPrinter;
+
+class PrintDialogs {
+ public:
+  virtual ~PrintDialogs() = default;
+  // The page-setup dialog, without a parent window; true when accepted.
+  virtual bool pageSetup(QPrinter& printer) = 0;
+  // The print dialog, without a parent window; true when the user chose to print.
+  virtual bool print(QPrinter& printer) = 0;
+
+  static PrintDialogs& current();
+  // Installs other dialogs (nullptr restores the real ones); returns the ones installed before.
+  static PrintDialogs* setCurrent(PrintDialogs* dialogs);
+};
+
+// The page setup as text for the preferences file: paper, orientation and margins. Reading back
+// what was written gives the same setup and the same text; parts it cannot use are passed over.
+QString pageSetupText(const QPrinter& printer);
+void applyPageSetupText(QPrinter& printer, const QString& text);
+
+// The printable area of the printer's page, in the units a painter on it uses, and its resolution.
+PageMetrics pageMetricsOf(const QPrinter& printer);
+
+// File > Page Setup and the page-setup half of File > Print, over the main window's page setup
+// object and its saved form. writePrefs saves the preferences file.
+class PageSetupFlow {
+ public:
+  PageSetupFlow(std::unique_ptr<QPrinter>& settings, QString& setupString, std::function<void()> writePrefs);
+
+  // Shows the page-setup dialog; an accepted setup is kept and saved.
+  void pageSetup();
+  // Readies the page setup for printing, asking for it on first use when none was saved, then
+  // shows the print dialog. Returns the printer to draw the page on, or nullptr when either
+  // dialog was cancelled.
+  QPrinter* preparePrint();
+
+ private:
+  QPrinter& create();
+  void limitResolution();
+  void keepAccepted();
+
+  std::unique_ptr<QPrinter>& settings_;
+  QString& setupString_;
+  std::function<void()> writePrefs_;
+};
