@@ -11,12 +11,16 @@
 #include <functional>
 #include <memory>
 
+#include "app/Canvas.h"
 #include "app/Window1.h"
 #include "link/FlightDownload.h"
 #include "link/LinkBytes.h"
 #include "link/ProgWind.h"
 #include "link/SerialConnection.h"
+#include "plot/Inspector.h"
+#include "plot/RawDataTable.h"
 #include "sim/SimBench.h"
+#include "support/RecordingSurface.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -151,6 +155,23 @@ class DownloadTest : public QObject {
     } else {
       QCOMPARE(w->MaxIDrogue, 7);  // kept from the earlier flight
     }
+
+    // The raw-data table, filled without the window being shown: a row per sample, the
+    // firing markers taken off the temperatures.
+    QVERIFY(Inspector::existing() && !Inspector::existing()->isVisible());
+    const RawDataModel* table = Inspector::existing()->rawData();
+    QCOMPARE(table->rowCount(), n);
+    QCOMPARE(table->cell(drogue + 1, 0), QString("9.95"));
+    QCOMPARE(table->cell(drogue + 1, 2), QString("70.7F"));  // 21.5 C, marked +200
+    QCOMPARE(table->cell(n - 1, 3), QString(model == 1 ? "2.80" : "9.0"));
+
+    // The plot is drawn from the new flight.
+    RecordingSurface surface(w->Canvas1()->width(), w->Canvas1()->height(), 96);
+    {
+      QPainter g(&surface);
+      w->Canvas1()->render(g);
+    }
+    QVERIFY(!surface.polylines.empty());
 
     // A changed document with no file: Save As is offered, Save is not.
     QCOMPARE(w->windowTitle(), QString("Untitled"));
