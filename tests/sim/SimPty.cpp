@@ -92,7 +92,7 @@ void SimPty::writeDue() {
 
 void SimPty::sendDue() {
   writeDue();
-  if (!out_.empty()) pacer_.start(int((out_.front().dueUs - nowUs() + 999) / 1000));
+  if (!out_.empty()) pacer_.start(int(qMax<qint64>(0, out_.front().dueUs - nowUs() + 999) / 1000));
 }
 
 void SimPty::serve(int stopFd) {
