@@ -387,6 +387,23 @@ class FlightSelectTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The main window going while the download started by Start waits: the selection and
+  // progress windows go with it, and Start returns without touching either.
+  void mainWindowGoesDuringTheDownload() {
+    FlightSelectWindow* s = open(16);
+    s->BufSel(16)->click();
+    bench->sim.onCommand(Sim::kTransfer, 'd', [this](Sim& a) {
+      if (a.blocksSent() == 5)
+        bench->clock.schedule(bench->clock.nowUs() + 1000, [] { delete Window1::existing(); });
+    });
+    s->StartData()->click();
+    QVERIFY(!Window1::existing());
+    QVERIFY(!openSelection());
+    QVERIFY(!ProgWind::existing());
+    QVERIFY(bench->alerts.texts.isEmpty());
+    QVERIFY(bench->sim.received().endsWith("dddddd"));
+  }
+
   // ---- layout
 
   void layout_data() {
