@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/Preferences.h"
+#include "app/PrefsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const Preferences::Reading first = Preferences::parse(bytes);
-  if (first.outcome != Preferences::Outcome::Read) {
-    if (first.outcome != Preferences::Outcome::Corrupt || !(first.values == Preferences::Values())) std::abort();
+  const PrefsFile::Reading first = PrefsFile::parse(bytes);
+  if (first.outcome != PrefsFile::Outcome::Read) {
+    if (first.outcome != PrefsFile::Outcome::Corrupt || !(first.values == PrefsFile::Values())) std::abort();
     return 0;
   }
-  const Preferences::Values& v = first.values;
+  const PrefsFile::Values& v = first.values;
   if (v.width < 512 || v.width > 1999 || v.height < 466 || v.height > 1999) std::abort();
-  const Preferences::Reading again = Preferences::parse(Preferences::serialise(v, first.portName));
-  if (again.outcome != Preferences::Outcome::Read || !(again.values == v) || again.portName != first.portName)
+  const PrefsFile::Reading again = PrefsFile::parse(PrefsFile::serialise(v, first.portName));
+  if (again.outcome != PrefsFile::Outcome::Read || !(again.values == v) || again.portName != first.portName)
     std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@
 #include "app/Alerts.h"
 #include "app/App.h"
 #include "app/Canvas.h"
-#include "app/Preferences.h"
+#include "app/PrefsFile.h"
 #include "app/WillDelete.h"
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
@@ -45,7 +45,7 @@ QByteArray savedWith(const QByteArray& port) {
          "Setup: ";
 }
 
-QString path() { return Preferences::filePath(); }
+QString path() { return PrefsFile::filePath(); }
 
 void removePrefs() {
   QFile::remove(path());

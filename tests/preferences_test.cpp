@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/Preferences.h"
+#include "app/PrefsFile.h"
 #include "support/TestEnvironment.h"
 
-using Preferences::Outcome;
-using Preferences::Values;
+using PrefsFile::Outcome;
+using PrefsFile::Values;
 
 namespace {
 
@@ -56,8 +56,8 @@ Values fileValues() {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Preferences::Outcome)
-Q_DECLARE_METATYPE(Preferences::Values)
+Q_DECLARE_METATYPE(PrefsFile::Outcome)
+Q_DECLARE_METATYPE(PrefsFile::Values)
 
 class PreferencesTest : public QObject {
   Q_OBJECT
@@ -159,7 +159,7 @@ class PreferencesTest : public QObject {
     QFETCH(Outcome, outcome);
     QFETCH(QString, port);
     QFETCH(Values, values);
-    const Preferences::Reading r = Preferences::parse(bytes);
+    const PrefsFile::Reading r = PrefsFile::parse(bytes);
     QCOMPARE(int(r.outcome), int(outcome));
     QCOMPARE(r.portName, port);
     QCOMPARE(describe(r.values), describe(values));
@@ -168,27 +168,27 @@ class PreferencesTest : public QObject {
   void readingStartsFromTheGivenValues() {
     const Values start = with([](Values& v) { v = fileValues(), v.PageSetupString = QStringLiteral("kept"); });
     // A corrupt file sets nothing, a short one only what it holds.
-    QCOMPARE(describe(Preferences::parse("garbage", start).values), describe(start));
+    QCOMPARE(describe(PrefsFile::parse("garbage", start).values), describe(start));
     Values expected = start;
     expected.Farenheit = true;
-    QCOMPARE(describe(Preferences::parse(kHeader + "Port: x\nTemp In: F", start).values), describe(expected));
+    QCOMPARE(describe(PrefsFile::parse(kHeader + "Port: x\nTemp In: F", start).values), describe(expected));
   }
 
   void firstStartWritesTheDefaults() {
     QFile golden(QStringLiteral(ZT_TEST_DATA "/first-start-preferences"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(Preferences::serialise(Values(), Preferences::kNoPortSelected), golden.readAll());
+    QCOMPARE(PrefsFile::serialise(Values(), PrefsFile::kNoPortSelected), golden.readAll());
   }
 
   void writerLaysOutEveryLine() {
-    QCOMPARE(Preferences::serialise(fileValues(), QStringLiteral("ttyUSB0")), file());
+    QCOMPARE(PrefsFile::serialise(fileValues(), QStringLiteral("ttyUSB0")), file());
   }
 
   void writtenFilesReadBack_data() {
     QTest::addColumn<Values>("written");
     QTest::addColumn<QString>("port");
     QTest::addColumn<Values>("read");
-    QTest::newRow("defaults") << Values() << Preferences::kNoPortSelected << Values();
+    QTest::newRow("defaults") << Values() << PrefsFile::kNoPortSelected << Values();
     QTest::newRow("every choice off, page with line ends")
         << with([](Values& v) {
              v = fileValues(), v.Farenheit = false, v.PageSetupString = QStringLiteral("line 1\nline 2\r\n\n");
@@ -212,7 +212,7 @@ class PreferencesTest : public QObject {
     QFETCH(Values, written);
     QFETCH(QString, port);
     QFETCH(Values, read);
-    const Preferences::Reading r = Preferences::parse(Preferences::serialise(written, port));
+    const PrefsFile::Reading r = PrefsFile::parse(PrefsFile::serialise(written, port));
     QCOMPARE(int(r.outcome), int(Outcome::Read));
     QCOMPARE(r.portName, port);
     QCOMPARE(describe(r.values), describe(read));
@@ -221,43 +221,43 @@ class PreferencesTest : public QObject {
   // ---- the file in the preferences folder
 
   void fileLiesInTheConfigFolder() {
-    QCOMPARE(Preferences::filePath(), env_.path() + QStringLiteral("/ZeTrovik Preferences"));
+    QCOMPARE(PrefsFile::filePath(), env_.path() + QStringLiteral("/ZeTrovik Preferences"));
   }
 
   void readOutcomesOnDisk() {
-    const QString path = Preferences::filePath();
+    const QString path = PrefsFile::filePath();
     QFile::remove(path);
-    QCOMPARE(int(Preferences::read(Values()).outcome), int(Outcome::Missing));
+    QCOMPARE(int(PrefsFile::read(Values()).outcome), int(Outcome::Missing));
 
-    QVERIFY(Preferences::write(file()));
-    const Preferences::Reading r = Preferences::read(Values());
+    QVERIFY(PrefsFile::write(file()));
+    const PrefsFile::Reading r = PrefsFile::read(Values());
     QCOMPARE(int(r.outcome), int(Outcome::Read));
     QCOMPARE(describe(r.values), describe(fileValues()));
 
     // A file that exists but cannot be read is passed over, not taken for a first run.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
-    QCOMPARE(int(Preferences::read(Values()).outcome), int(Outcome::Unavailable));
-    QVERIFY(!Preferences::write(file()));
+    QCOMPARE(int(PrefsFile::read(Values()).outcome), int(Outcome::Unavailable));
+    QVERIFY(!PrefsFile::write(file()));
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(QDir().rmdir(path));
   }
 
   void writeReplacesTheFileWhole() {
-    QVERIFY(Preferences::write(QByteArray(5000, 'x')));
-    QVERIFY(Preferences::write(file()));
-    QFile f(Preferences::filePath());
+    QVERIFY(PrefsFile::write(QByteArray(5000, 'x')));
+    QVERIFY(PrefsFile::write(file()));
+    QFile f(PrefsFile::filePath());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), file());
     // No temporary file is left beside it.
-    QCOMPARE(QDir(env_.path()).entryList(QDir::Files), QStringList{Preferences::kFileName});
+    QCOMPARE(QDir(env_.path()).entryList(QDir::Files), QStringList{PrefsFile::kFileName});
   }
 
   void writeCreatesAMissingFolder() {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     const QString fresh = env_.path() + QStringLiteral("/new/config");
     qputenv("XDG_CONFIG_HOME", fresh.toLocal8Bit());
-    QVERIFY(Preferences::write(file()));
+    QVERIFY(PrefsFile::write(file()));
     QVERIFY(QFileInfo::exists(fresh + QStringLiteral("/ZeTrovik Preferences")));
     qputenv("XDG_CONFIG_HOME", saved);
   }

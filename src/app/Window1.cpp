@@ -346,21 +346,21 @@ void Window1::Event_Open() {
   PageSetupString.clear();
   setContentSize(768, 626);
 
-  const Preferences::Reading prefs = ReadPrefs();
+  const PrefsFile::Reading prefs = ReadPrefs();
   switch (prefs.outcome) {
-    case Preferences::Outcome::Unavailable:
+    case PrefsFile::Outcome::Unavailable:
       break;
-    case Preferences::Outcome::Missing:
+    case PrefsFile::Outcome::Missing:
       MsgBox(QStringLiteral("This appears to be your first time running this program.  If you will be accessing an "
                             "altimeter, make sure your Linkbridge USB cable is plugged in, the USB driver is "
                             "installed, and select it in the next window."));
       showPortChooser();
       break;
-    case Preferences::Outcome::Corrupt:
+    case PrefsFile::Outcome::Corrupt:
       MsgBox(QStringLiteral("Preferences file is corrupt, preferences not loaded"));
       showPortChooser();
       break;
-    case Preferences::Outcome::Read:
+    case PrefsFile::Outcome::Read:
       applyResizeRule();
       show();
       startSerialPort(prefs.portName);
@@ -369,10 +369,10 @@ void Window1::Event_Open() {
   show();
 }
 
-Preferences::Reading Window1::ReadPrefs() {
-  const Preferences::Reading r = Preferences::read(prefsValues());
-  if (r.outcome != Preferences::Outcome::Read) return r;
-  const Preferences::Values& v = r.values;
+PrefsFile::Reading Window1::ReadPrefs() {
+  const PrefsFile::Reading r = PrefsFile::read(prefsValues());
+  if (r.outcome != PrefsFile::Outcome::Read) return r;
+  const PrefsFile::Values& v = r.values;
   Farenheit = v.Farenheit;
   PrintInColor = v.PrintInColor;
   ShowMarkers = v.ShowMarkers;
@@ -382,8 +382,8 @@ Preferences::Reading Window1::ReadPrefs() {
   return r;
 }
 
-Preferences::Values Window1::prefsValues() const {
-  Preferences::Values v;
+PrefsFile::Values Window1::prefsValues() const {
+  PrefsFile::Values v;
   v.Farenheit = Farenheit;
   v.PrintInColor = PrintInColor;
   v.ShowMarkers = ShowMarkers;
@@ -408,7 +408,7 @@ void Window1::startSerialPort(const QString& savedPortName) {
   if (SerPort < 0) {
     PortChosen = false;
     SerPort = -1;
-    if (savedPortName.compare(Preferences::kNoPortSelected, Qt::CaseInsensitive) == 0) {
+    if (savedPortName.compare(PrefsFile::kNoPortSelected, Qt::CaseInsensitive) == 0) {
       if (Alerts::sink().question(QStringLiteral("Port Not Saved"),
                                   QStringLiteral("No port was chosen last time you used the program.  Select OK "
                                                  "if you want to choose a port, or cancel if you will just be "
@@ -484,8 +484,8 @@ void Window1::WritePrefs() {
   // The name remembered when the port was opened: after an unplug, index SerPort of the
   // current list may name another device or none.
   const QString opened = PortChosen ? Serial1_->openedName() : QString();
-  const QString port = opened.isEmpty() ? Preferences::kNoPortSelected : opened;
-  Preferences::write(Preferences::serialise(prefsValues(), port));  // failure passes silently
+  const QString port = opened.isEmpty() ? PrefsFile::kNoPortSelected : opened;
+  PrefsFile::write(PrefsFile::serialise(prefsValues(), port));  // failure passes silently
 }
 
 bool Window1::confirmDiscard() {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/FlightRecord.h"
-#include "app/Preferences.h"
+#include "app/PrefsFile.h"
 #include "app/SingleInstance.h"
 
 class QAction;
@@ -127,7 +127,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void AddMenuHandlers();
   void Event_Open();
   // Restores the settings from the preferences file; yields the outcome and the saved port name.
-  Preferences::Reading ReadPrefs();
+  PrefsFile::Reading ReadPrefs();
   // The close request: true cancels the close (the user kept the unsaved flight). Closing the
   // window and quitting are treated alike.
   bool Event_CancelClose(bool appQuitting);
@@ -230,7 +230,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // Opens the saved port by name, or leads the user to the port chooser.
   void startSerialPort(const QString& savedPortName);
   // The settings the preferences file carries, as the window holds them now.
-  Preferences::Values prefsValues() const;
+  PrefsFile::Values prefsValues() const;
 
   bool closePutOff_ = false;  // a close arrived while an exchange waited
   bool quitting_ = false;     // the close under way is part of quitting

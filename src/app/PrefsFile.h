@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Preferences {
+namespace PrefsFile {
 
 // The settings the file carries, with the values the main window starts from.
 struct Values {
@@ -60,4 +60,4 @@ Reading read(const Values& start);
 // crash or a full disk leaves the earlier file whole. False when nothing could be written.
 bool write(const QByteArray& bytes);
 
-}  // namespace Preferences
+}  // namespace PrefsFile

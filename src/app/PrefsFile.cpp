@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "app/PrefsFile.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace Preferences {
+namespace PrefsFile {
 
 namespace {
 
@@ -153,4 +153,4 @@ bool write(const QByteArray& bytes) {
   return file.commit();
 }
 
-}  // namespace Preferences
+}  // namespace PrefsFile
