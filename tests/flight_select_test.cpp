@@ -158,6 +158,18 @@ class FlightSelectTest : public QObject {
     QCOMPARE(openSelection() != nullptr, answer);
   }
 
+  // Data > Acquire chosen while another exchange waits is passed over: no presence test of
+  // its own, no message, no window.
+  void acquireWhileAnExchangeWaits() {
+    bool result = false;
+    bench->clock.scheduleAtTick(2, [&] { result = w->_DataAcquire_Action(); });
+    QCOMPARE(w->GetSN(), 3003);
+    QVERIFY(result);
+    QCOMPARE(bench->sim.received(), QByteArray("\rs"));
+    QVERIFY(bench->alerts.texts.isEmpty());
+    QVERIFY(!openSelection());
+  }
+
   // ---- the opening
 
   void openingFailures_data() {
