@@ -21,4 +21,11 @@ void App::quitRequested() {
   QCoreApplication::quit();
 }
 
-bool App::event(QEvent* e) { return QApplication::event(e); }
+bool App::event(QEvent* e) {
+  if (e->type() == QEvent::FileOpen) {
+    auto* open = static_cast<QFileOpenEvent*>(e);
+    Event_OpenDocument(open->file().isEmpty() ? open->url().toLocalFile() : open->file());
+    return true;
+  }
+  return QApplication::event(e);
+}

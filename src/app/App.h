@@ -12,6 +12,9 @@ class App : public QApplication {
   // The platform's Quit: closes the main window by its usual road, which may be cancelled.
   static void quitRequested();
 
+  // A flight file opened from the desktop: read by the main window without the open dialog.
+  static void Event_OpenDocument(const QString& path);
+
  protected:
   bool event(QEvent* e) override;
 };

@@ -208,6 +208,14 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   AltimeterLink* link_ = nullptr;  // created with the window's handlers, a child of the window
 
   // ---- flight files and preferences window (src/files)
+  bool _FileOpen_Action();
+  bool _FileSave_Action();
+  bool _FileSaveAs_Action();
+  bool _EditPreferences_Action();
+  // The flight file reader: with ask, reads the file chosen in the open dialog, otherwise the
+  // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
+  // when it stopped before that, with TheInFile as it was when the call began.
+  bool OpenDoc(bool ask);
 
   // ---- altimeter setup, beeper and test (src/altimeter)
 
