@@ -187,6 +187,63 @@ class DownloadTest : public QObject {
     QCOMPARE(ProgWind::existing()->ProgBar()->value(), 100);
   }
 
+  // ---- the completion: power-loss cut and derived series
+
+  void powerLossFlight_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("markerAt");  // -1: the flag without an end marker
+    QTest::addColumn<int>("numSamps");
+    QTest::newRow("model 3") << 3 << 300 << 301;
+    QTest::newRow("model 1, marker battery 445") << 1 << 300 << 301;
+    QTest::newRow("marker on the first sample") << 2 << 0 << 1;
+    // No end marker in reach: the flight keeps the samples received, never more.
+    QTest::newRow("no marker") << 3 << -1 << 600;
+  }
+  void powerLossFlight() {
+    QFETCH(int, model);
+    QFETCH(int, markerAt);
+    QFETCH(int, numSamps);
+    useModel(model);
+    SimAltimeter::FlightShape shape;
+    shape.powerLossAt = markerAt;
+    flight() = Sim::generateFlight(shape);
+    flight().powerLoss = true;
+    w->ApogeeText()->setText("1234' AGL");
+    w->GetAlt(kSlot);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QVERIFY(w->GotData);
+    QCOMPARE(w->ApogeeText()->text(), QString("PWRLOSS"));
+    QCOMPARE(w->Apogee, 777);  // not taken from the label
+    QCOMPARE(w->NumSamps, numSamps);
+    QCOMPARE(w->NumSampText()->text(), QString::number(numSamps));
+    // The table is filled after the cut: the end marker is its last row.
+    const RawDataModel* table = Inspector::existing()->rawData();
+    QCOMPARE(table->rowCount(), numSamps);
+    if (markerAt >= 0) QCOMPARE(table->cell(numSamps - 1, 1), QString("-1"));
+  }
+
+  // The derived series come from the flight just downloaded, also for a flight too short to
+  // derive, which must not show the series of the flight before it.
+  void derivedSeries() {
+    Sim::StoredFlight climb;
+    for (int i = 0; i < 200; ++i) climb.samples << Sim::Sample{10 * i, 2000, 90};
+    flight() = climb;
+    w->GetAlt(kSlot);
+    QCOMPARE(w->NumSamps, 200);
+    QCOMPARE(w->Velocity[100], 200.0f);  // 10 ft a sample, 20 samples a second
+    QCOMPARE(w->SmoothAlt[100], 1000.0f);
+
+    Sim::StoredFlight hop;
+    for (int i = 0; i < 40; ++i) hop.samples << Sim::Sample{i % 7, 2000, 90};
+    flight() = hop;
+    w->GetAlt(kSlot);
+    QCOMPARE(w->NumSamps, 40);
+    for (int i = 0; i < 40; ++i) {
+      QCOMPARE(w->SmoothAlt[i], float(i % 7));
+      QCOMPARE(w->Velocity[i], 0.0f);
+    }
+  }
+
   // ---- the summary stage
 
   void summaryFailures_data() {

@@ -2,6 +2,7 @@
 
 #include "link/AltimeterLink.h"
 #include "link/DownloadRecords.h"
+#include "link/FlightSeries.h"
 #include "link/LinkBytes.h"
 #include "link/TickClock.h"
 
@@ -205,9 +206,14 @@ void FlightDownload::complete() {
   r.DrogueFired = drogue;
   r.MainFired = main;
   const QString apogee = target_.apogeeText();
-  const bool powerLoss = apogee.compare(QLatin1String("PWRLOSS"), Qt::CaseInsensitive) == 0;
+  const bool powerLoss = FlightSeries::isPowerLossText(apogee);
   if (!powerLoss) r.Apogee = apogeeFromText(apogee);
+  // The table is filled after the cut, as the file reader fills it: a power-loss flight shows
+  // no rows past its end marker.
+  if (FlightSeries::powerLossCut(r, powerLoss))
+    target_.setLabel(DownloadTarget::Label::NumSamps, numSampText(r.NumSamps));
   target_.refillRawData();
+  FlightSeries::deriveSeries(r);
   const ModelLabels labels = modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
   if (!labels.model.isEmpty()) {
     target_.setLabel(DownloadTarget::Label::ApgDel, labels.apgDel);
