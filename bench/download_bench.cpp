@@ -38,7 +38,8 @@ constexpr double kByteSeconds = 10.0 / 57600;
 double cpuSeconds() {
   rusage u;
   getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 SimAltimeter::StoredFlight flightOf(int samples) {
@@ -70,8 +71,10 @@ struct GapFigures {
   std::vector<qint64> requests;
   bool inTransfer = false;
   for (const SimAltimeter::Heard& h : sim.heard()) {
-    if (h.byte == 'q') inTransfer = true;
-    else if (inTransfer && h.byte == 'd') requests.push_back(h.us);
+    if (h.byte == 'q')
+      inTransfer = true;
+    else if (inTransfer && h.byte == 'd')
+      requests.push_back(h.us);
   }
   const std::deque<qint64>& ends = pty.answerEnds();
   std::vector<double> gaps;
@@ -133,9 +136,11 @@ int wireDownload(AlertRecorder& alerts, const QString& path, int stopOut, int fi
   std::printf("  %d bytes on the wire (%.2f s) + %d ticks of fixed waits (%.2f s) = floor %.2f s\n",
               bytesOut + bytesIn, (bytesOut + bytesIn) * kByteSeconds, fixedTicks, fixedTicks / 60.0, floor);
   std::printf("  wall %.2f s = %.3f x the floor (limit 1.03)\n", seconds, seconds / floor);
-  std::printf("  processor (user+sys) %.3f s = %.2f%% of the wall time (limit 10%%)\n", cpu, 100.0 * cpu / seconds);
-  std::printf("  next \"d\" after a block's last byte, %d blocks: median %.0f us, 99th %.0f us, max %.0f us\n",
-              gaps.blocks, gaps.medianUs, gaps.p99Us, gaps.maxUs);
+  std::printf("  processor (user+sys) %.3f s = %.2f%% of the wall time (limit 10%%)\n", cpu,
+              100.0 * cpu / seconds);
+  std::printf(
+      "  next \"d\" after a block's last byte, %d blocks: median %.0f us, 99th %.0f us, max %.0f us\n",
+      gaps.blocks, gaps.medianUs, gaps.p99Us, gaps.maxUs);
   SimBench::closeWindow();
   return 0;
 }
@@ -157,9 +162,10 @@ int completionStage(AlertRecorder&) {
     ms.push_back(double(sinceEnd.nsecsElapsed()) / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("Completion stage of a 23000-sample flight, %d runs: min %.1f ms, median %.1f ms, max %.1f ms "
-              "(limit 100 ms)\n",
-              int(ms.size()), ms.front(), ms[ms.size() / 2], ms.back());
+  std::printf(
+      "Completion stage of a 23000-sample flight, %d runs: min %.1f ms, median %.1f ms, max %.1f ms "
+      "(limit 100 ms)\n",
+      int(ms.size()), ms.front(), ms[ms.size() / 2], ms.back());
   return 0;
 }
 

@@ -112,8 +112,8 @@ class DownloadPtyTest : public QObject {
     sim->setBlockFault(40, SimAltimeter::Fault::PullCable);
     w->DeviceID = 3;
     w->GetAlt(0);
-    QCOMPARE(alerts->texts,
-             (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0", "Altimeter not responding...."}));
+    QCOMPARE(alerts->texts, (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0",
+                                         "Altimeter not responding...."}));
     QVERIFY(!w->GotData);
     QVERIFY(w->windowTitle() != "Untitled");
     QTRY_COMPARE(lost.count(), 1);

@@ -83,9 +83,11 @@ class DownloadRecordsTest : public QObject {
     QTest::newRow("ground below sea level") << 2 << bytes({255, 254, 0, 9, 0, 0, 0}) << -2 << 9 << 0 << 0;
     QTest::newRow("model 1: four bytes") << 1 << bytes({0, 100, 0, 50}) << 100 << 50 << -1 << -1;
     QTest::newRow("model 3: 23000 stays") << 3 << bytes({0, 0, 0x59, 0xD8, 0, 0, 0}) << 0 << 23000 << 0 << 0;
-    QTest::newRow("model 3: 23001 is capped") << 3 << bytes({0, 0, 0x59, 0xD9, 0, 0, 0}) << 0 << 16000 << 0 << 0;
+    QTest::newRow("model 3: 23001 is capped")
+        << 3 << bytes({0, 0, 0x59, 0xD9, 0, 0, 0}) << 0 << 16000 << 0 << 0;
     QTest::newRow("model 2: 11000 stays") << 2 << bytes({0, 0, 0x2A, 0xF8, 0, 0, 0}) << 0 << 11000 << 0 << 0;
-    QTest::newRow("model 2: 11001 is capped") << 2 << bytes({0, 0, 0x2A, 0xF9, 0, 0, 0}) << 0 << 8000 << 0 << 0;
+    QTest::newRow("model 2: 11001 is capped")
+        << 2 << bytes({0, 0, 0x2A, 0xF9, 0, 0, 0}) << 0 << 8000 << 0 << 0;
     QTest::newRow("model 1: 65535 is capped") << 1 << bytes({0, 0, 255, 255}) << 0 << 8000 << -1 << -1;
     QTest::newRow("model 1: 23000 is capped") << 1 << bytes({0, 0, 0x59, 0xD8}) << 0 << 8000 << -1 << -1;
   }
@@ -122,7 +124,8 @@ class DownloadRecordsTest : public QObject {
     QTest::addColumn<int>("temperature");
     QTest::addColumn<int>("battery");
     QTest::newRow("10000000 stays") << 3 << bytes({152, 150, 128, 8, 102, 90}) << 10000000 << 2150 << 90;
-    QTest::newRow("one more is negative") << 3 << bytes({152, 150, 129, 0, 0, 0}) << 10000001 - 16777216 << 0 << 0;
+    QTest::newRow("one more is negative")
+        << 3 << bytes({152, 150, 129, 0, 0, 0}) << 10000001 - 16777216 << 0 << 0;
     QTest::newRow("end marker altitude") << 2 << bytes({255, 255, 255, 127, 255, 255}) << -1 << 32767 << 255;
     QTest::newRow("lowest temperature") << 2 << bytes({0, 0, 1, 128, 0, 0}) << 1 << -32768 << 0;
     QTest::newRow("model 1 battery +190") << 1 << bytes({0, 0, 0, 0, 0, 255}) << 0 << 0 << 445;

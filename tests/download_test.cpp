@@ -253,30 +253,33 @@ class DownloadTest : public QObject {
     QTest::addColumn<QByteArray>("sent");  // empty: the whole download
     QTest::addColumn<bool>("transfer");
     const QByteArray tries(102, '\r');
-    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->PortChosen = false; }) << QStringList{kNoPort}
-                             << QByteArray("") << false;
-    QTest::newRow("first wake-up fails") << 2 << Setup([](Sim& s, Window1*) { s.answerHandshakeFromTry(103); })
-                                         << QStringList{kNotFound} << tries << false;
+    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->PortChosen = false; })
+                             << QStringList{kNoPort} << QByteArray("") << false;
+    QTest::newRow("first wake-up fails")
+        << 2 << Setup([](Sim& s, Window1*) { s.answerHandshakeFromTry(103); }) << QStringList{kNotFound}
+        << tries << false;
     // Only the last wake-up of the stage is reported: none when the second one answers.
     QTest::newRow("model 3: first wake-up fails, second answers")
         << 3 << Setup([](Sim& s, Window1*) { s.answerHandshakeFromTry(103); }) << QStringList()
         << tries + "\rd" + slotByte() << false;
     QTest::newRow("model 3: both wake-ups fail") << 3 << Setup([](Sim& s, Window1*) { s.setSilent(true); })
                                                  << QStringList{kNotFound} << tries + tries << false;
-    QTest::newRow("apogee of 2 bytes") << 1 << Setup([](Sim& s, Window1*) { s.setFault('a', Fault::Short, 1, 1); })
-                                       << QStringList{"Error in GAFI data length: 2"} << summaryBytes(1) << false;
+    QTest::newRow("apogee of 2 bytes")
+        << 1 << Setup([](Sim& s, Window1*) { s.setFault('a', Fault::Short, 1, 1); })
+        << QStringList{"Error in GAFI data length: 2"} << summaryBytes(1) << false;
     QTest::newRow("model 3: apogee of 2 bytes, currents still read")
         << 3 << Setup([](Sim& s, Window1*) { s.setFault('a', Fault::Short, 1, 1); })
         << QStringList{"Error in GAFI data length: 2"} << summaryBytes(3) << false;
-    QTest::newRow("model 3: second wake-up fails")
-        << 3 << Setup([](Sim& s, Window1*) { s.onCommand(Sim::kAwake, 'a', [](Sim& a) { a.answerHandshakeFromTry(103); }); })
-        << QStringList{kNotFound} << "\ra" + slotByte() + tries + transferBytes(76) << true;
+    QTest::newRow("model 3: second wake-up fails") << 3 << Setup([](Sim& s, Window1*) {
+      s.onCommand(Sim::kAwake, 'a', [](Sim& a) { a.answerHandshakeFromTry(103); });
+    }) << QStringList{kNotFound} << "\ra" + slotByte() + tries + transferBytes(76)
+                                                   << true;
     QTest::newRow("model 3: currents of 7 bytes")
         << 3 << Setup([](Sim& s, Window1*) { s.setFault('d', Fault::Short, 1, 1); })
         << QStringList{"Error in GACUR data length: 7"} << QByteArray() << true;
-    QTest::newRow("port gone before the transfer")
-        << 2 << Setup([](Sim& s, Window1* w) { s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->PortChosen = false; }); })
-        << QStringList{kNoPort} << summaryBytes(2) << false;
+    QTest::newRow("port gone before the transfer") << 2 << Setup([](Sim& s, Window1* w) {
+      s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->PortChosen = false; });
+    }) << QStringList{kNoPort} << summaryBytes(2) << false;
   }
   void summaryFailures() {
     QFETCH(int, model);
@@ -288,7 +291,8 @@ class DownloadTest : public QObject {
     setup(bench->sim, w);
     w->GetAlt(kSlot);
     QCOMPARE(bench->alerts.texts, messages);
-    QCOMPARE(bench->sim.received(), sent.isEmpty() && transfer ? summaryBytes(model) + transferBytes(76) : sent);
+    QCOMPARE(bench->sim.received(),
+             sent.isEmpty() && transfer ? summaryBytes(model) + transferBytes(76) : sent);
     // The firing currents of a record that did not come stay as they were.
     QCOMPARE(w->MaxIDrogue, 7);
     QCOMPARE(w->MaxID()->text(), QString("7A"));
@@ -313,22 +317,23 @@ class DownloadTest : public QObject {
     QTest::addColumn<QByteArray>("sent");  // after the summary
     QTest::addColumn<int>("decoded");      // blocks decoded; -1: the header was not accepted
     const QString cut = "Error in GAD data length: 20";
-    QTest::newRow("no answer to the transfer's wake-up")
-        << 2 << Setup([](Sim& s, Window1*) { s.onCommand(Sim::kAwake, 'a', [](Sim& a) { a.setSilent(true); }); })
-        << QStringList{kNotFound} << QByteArray(102, '\r') << -1;
+    QTest::newRow("no answer to the transfer's wake-up") << 2 << Setup([](Sim& s, Window1*) {
+      s.onCommand(Sim::kAwake, 'a', [](Sim& a) { a.setSilent(true); });
+    }) << QStringList{kNotFound} << QByteArray(102, '\r') << -1;
     QTest::newRow("model 1 header of 7 bytes")
         << 1 << Setup([](Sim& s, Window1*) { s.setFault('q', Fault::Long, 3); })
-        << QStringList{"Error in GAQ data length: 7", "Data:3", kNotResponding} << "\rq" + slotByte() + "e" << -1;
+        << QStringList{"Error in GAQ data length: 7", "Data:3", kNotResponding} << "\rq" + slotByte() + "e"
+        << -1;
     QTest::newRow("no header at all") << 3 << Setup([](Sim& s, Window1*) { s.setFault('q', Fault::Silent); })
                                       << QStringList{"Error in GAQ data length: 0", "Data:", kNotResponding}
                                       << "\rq" + slotByte() + "e" << -1;
     QTest::newRow("block cut at byte 20")
         << 3 << Setup([](Sim& s, Window1*) { s.setBlockFault(3, Fault::Short, 28); })
         << QStringList{"only got 20 in 1/2 sec", cut, kNotResponding} << "\rq" + slotByte() + "dddde" << 3;
-    QTest::newRow("silent after the header") << 3 << Setup([](Sim& s, Window1*) { s.setBlockFault(0, Fault::Silent); })
-                                             << QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0",
-                                                            kNotResponding}
-                                             << "\rq" + slotByte() + "de" << 0;
+    QTest::newRow("silent after the header")
+        << 3 << Setup([](Sim& s, Window1*) { s.setBlockFault(0, Fault::Silent); })
+        << QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding}
+        << "\rq" + slotByte() + "de" << 0;
     QTest::newRow("cable pulled at block 5")
         << 3 << Setup([](Sim& s, Window1*) { s.setBlockFault(5, Fault::PullCable); })
         << QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding}
@@ -437,7 +442,8 @@ class DownloadTest : public QObject {
   void mainWindowDestroyedMidTransfer() {
     bench->sim.setBlockFault(2, Fault::Late, 100000);
     bench->sim.onCommand(Sim::kTransfer, 'd', [this](Sim& s) {
-      if (s.blocksSent() == 2) bench->clock.schedule(bench->clock.nowUs() + 50000, [] { delete Window1::existing(); });
+      if (s.blocksSent() == 2)
+        bench->clock.schedule(bench->clock.nowUs() + 50000, [] { delete Window1::existing(); });
     });
     w->GetAlt(kSlot);
     QVERIFY(!Window1::existing());
@@ -450,9 +456,9 @@ class DownloadTest : public QObject {
   void noOtherExchangeDuringTheDownload() {
     qint32 intruder = -2;
     bench->sim.onCommand(Sim::kTransfer, 'd', [this, &intruder](Sim& s) {
-      if (s.blocksSent() == 4) bench->clock.schedule(bench->clock.nowUs() + 1000, [this, &intruder] {
-          intruder = w->GetSortieSer();
-        });
+      if (s.blocksSent() == 4)
+        bench->clock.schedule(bench->clock.nowUs() + 1000,
+                              [this, &intruder] { intruder = w->GetSortieSer(); });
     });
     w->GetAlt(kSlot);
     QCOMPARE(intruder, -1);

@@ -59,8 +59,10 @@ class FlightSelectTest : public QObject {
   // Opens the window for the model's slot count directly, as Data > Acquire does after its
   // presence test.
   FlightSelectWindow* open(int slotCount) {
-    if (slotCount == 16) DataWindow16::instance();
-    else DataWindow31::instance();
+    if (slotCount == 16)
+      DataWindow16::instance();
+    else
+      DataWindow31::instance();
     return openSelection();
   }
   void verifyRecordUntouched() {
@@ -214,9 +216,8 @@ class FlightSelectTest : public QObject {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("tries");
-    QTest::newRow("flight count fails twice")
-        << Setup([](Sim& s) { s.setFault('f', Fault::Short, 1, 2); })
-        << QStringList(2, "Error in GFSN data length: 1") << 3;
+    QTest::newRow("flight count fails twice") << Setup([](Sim& s) { s.setFault('f', Fault::Short, 1, 2); })
+                                              << QStringList(2, "Error in GFSN data length: 1") << 3;
     // Read as slot 0, a failed newest-slot read would download the wrong flight.
     QTest::newRow("newest slot read fails once")
         << Setup([](Sim& s) { s.setFault('g', Fault::Silent, 1, 1); })
@@ -431,7 +432,8 @@ class FlightSelectTest : public QObject {
     QTest::newRow("16 BufSel16") << 16 << "BufSel16" << QRect(201, 140, 86, 15) << "Unused";
     QTest::newRow("16 Newest") << 16 << "Label5" << QRect(290, 140, 74, 16) << "Newest Flight";
     QTest::newRow("16 Model") << 16 << "Model" << QRect(72, 176, 75, 20) << "";
-    QTest::newRow("16 Total caption") << 16 << "Label3" << QRect(24, 210, 113, 16) << "Total Flights to Date:";
+    QTest::newRow("16 Total caption")
+        << 16 << "Label3" << QRect(24, 210, 113, 16) << "Total Flights to Date:";
     QTest::newRow("16 Total") << 16 << "TotalFlights" << QRect(142, 208, 75, 20) << "";
     QTest::newRow("31 Start") << 31 << "StartData" << QRect(356, 256, 80, 22) << "Start";
     QTest::newRow("31 BufSel11") << 31 << "BufSel11" << QRect(20, 174, 86, 15) << "Unused";

@@ -72,10 +72,16 @@ Header decodeHeader(const QByteArray& reply, int deviceId) {
   return h;
 }
 
-QString groundText(qint32 ground) { return Format(ground, QStringLiteral("-#####")) + QStringLiteral("' MSL"); }
+QString groundText(qint32 ground) {
+  return Format(ground, QStringLiteral("-#####")) + QStringLiteral("' MSL");
+}
 QString numSampText(qint32 numSamps) { return Format(numSamps, QStringLiteral("#####")); }
-QString headerMainDepText(qint32 feet) { return Format(feet, QStringLiteral("####")) + QStringLiteral("' AGL"); }
-QString headerApgDelText(qint32 seconds) { return Format(seconds, QStringLiteral("##")) + QStringLiteral(" SEC"); }
+QString headerMainDepText(qint32 feet) {
+  return Format(feet, QStringLiteral("####")) + QStringLiteral("' AGL");
+}
+QString headerApgDelText(qint32 seconds) {
+  return Format(seconds, QStringLiteral("##")) + QStringLiteral(" SEC");
+}
 
 Sample decodeSample(const QByteArray& block, int k, int deviceId) {
   const int at = kSampleBytes * k + 1;  // byteAt counts from 1

@@ -42,8 +42,8 @@ QString currentText(qint32 amps);
 // ---- the flight header ("q" and the slot): 4 bytes on model 1, 7 on the others.
 int headerLength(int deviceId);
 struct Header {
-  qint32 ground = 0;    // feet above sea level, signed
-  qint32 numSamps = 0;  // after the caps
+  qint32 ground = 0;         // feet above sea level, signed
+  qint32 numSamps = 0;       // after the caps
   bool withOutputs = false;  // the 7-byte header: the two fields below were sent
   qint32 mainSetting = 0;
   qint32 apogeeDelay = 0;
@@ -55,9 +55,9 @@ Header decodeHeader(const QByteArray& reply, int deviceId);
 qint32 capSampleCount(qint64 count, int deviceId);
 
 // The labels the header fills while the transfer runs.
-QString groundText(qint32 ground);        // "-#####" + "' MSL"
-QString numSampText(qint32 numSamps);     // "#####"
-QString headerMainDepText(qint32 feet);   // "####" + "' AGL"
+QString groundText(qint32 ground);         // "-#####" + "' MSL"
+QString numSampText(qint32 numSamps);      // "#####"
+QString headerMainDepText(qint32 feet);    // "####" + "' AGL"
 QString headerApgDelText(qint32 seconds);  // "##" + " SEC"
 
 // ---- sample blocks (a bare "d"): 48 bytes, sample k at 6k: altitude 24 bits (above 10000000

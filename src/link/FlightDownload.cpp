@@ -170,7 +170,8 @@ FlightDownload::Stage FlightDownload::fetchBlock(bool& abort) {
   while (!abort && rx.size() < kBlockLength) {
     if (clock.ticks() > start + kBlockTicks) {
       abort = true;
-      if (!link_->report(QStringLiteral("only got ") + QString::number(rx.size()) + QStringLiteral(" in 1/2 sec")))
+      if (!link_->report(QStringLiteral("only got ") + QString::number(rx.size()) +
+                         QStringLiteral(" in 1/2 sec")))
         return Stage::Ended;
     }
     if (!link_->poll() || !link_->letEventsRun()) return Stage::Ended;

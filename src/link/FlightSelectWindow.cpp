@@ -23,14 +23,15 @@ namespace {
 // taller, with everything below the buttons moved down.
 struct Placement {
   int height;
-  int lower;        // added to the tops of the controls below the flight buttons
-  QRect newest;     // "Newest Flight"
-  QRect label3;     // "Total Flights to Date:"
+  int lower;     // added to the tops of the controls below the flight buttons
+  QRect newest;  // "Newest Flight"
+  QRect label3;  // "Total Flights to Date:"
   QRect total;
 };
 
 Placement placementOf(int slotCount) {
-  if (slotCount == 16) return {258, 0, QRect(290, 140, 74, 16), QRect(24, 210, 113, 16), QRect(142, 208, 75, 20)};
+  if (slotCount == 16)
+    return {258, 0, QRect(290, 140, 74, 16), QRect(24, 210, 113, 16), QRect(142, 208, 75, 20)};
   return {298, 40, QRect(342, 174, 74, 16), QRect(26, 250, 113, 16), QRect(144, 248, 75, 20)};
 }
 

@@ -19,8 +19,8 @@ constexpr int kTries = 5;
 
 // The values of one window size.
 struct Geometry {
-  int slotCount;              // memory slots, and flight buttons
-  QList<int> presenceCodes;   // model codes the opening's presence test accepts, in the order asked
+  int slotCount;             // memory slots, and flight buttons
+  QList<int> presenceCodes;  // model codes the opening's presence test accepts, in the order asked
 };
 Geometry sixteen();
 Geometry thirtyOne();
@@ -43,8 +43,8 @@ struct Opening {
   Result result = Result::Gone;
   qint32 SortieSerial = -1;
   qint32 SortieBuffer = kSlotNotRead;
-  int model = 0;       // byte 1 of the identification
-  int firmware = 0;    // byte 2, high nibble major, low nibble minor
+  int model = 0;     // byte 1 of the identification
+  int firmware = 0;  // byte 2, high nibble major, low nibble minor
   qint32 serialNumber = 0;
 };
 // The opening's exchanges, in order: the presence test (one exchange per accepted code, until
@@ -72,8 +72,10 @@ qint32 slotOf(int slotCount, qint32 newestSlot, qint32 offset);
 inline qint32 flightNumberOf(qint32 flightCount, qint32 offset) { return flightCount - offset; }
 
 inline const QString kNoAltimeterMessage = QStringLiteral(
-    "No altimeter found.  Check cables, make sure altimeter is ON, and that it is beeping the powerup settings.  "
-    "If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn it back ON, and try again.");
+    "No altimeter found.  Check cables, make sure altimeter is ON, and that it is beeping the powerup "
+    "settings.  "
+    "If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn it back ON, and try "
+    "again.");
 inline const QString kNotFoundTitle = QStringLiteral("Altimeter Not Found");
 inline const QString kNoSlotMessage = QStringLiteral("Altimeter not found, sorry");
 inline const QString kChooseFirstMessage = QStringLiteral("Select a flight button first!");

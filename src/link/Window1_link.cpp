@@ -1,10 +1,10 @@
 // The main window's operations that belong to this folder. Each exchange may return into a
 // window that closed while it waited, so none of them touches the window after the link returns.
 #include <QLabel>
-#include <array>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTextEdit>
+#include <array>
 
 #include "app/Alerts.h"
 #include "app/Canvas.h"
@@ -57,13 +57,20 @@ class MainWindowTarget : public DownloadTarget {
  private:
   QLabel* labelOf(Label label) const {
     switch (label) {
-      case Label::Ground: return w_->GroundText();
-      case Label::NumSamps: return w_->NumSampText();
-      case Label::MainDep: return w_->MainDepText();
-      case Label::ApgDel: return w_->ApgDelText();
-      case Label::Model: return w_->ModelText();
-      case Label::SerialNumber: return w_->SerialNumberText();
-      case Label::FlightNum: return w_->FlightNumText();
+      case Label::Ground:
+        return w_->GroundText();
+      case Label::NumSamps:
+        return w_->NumSampText();
+      case Label::MainDep:
+        return w_->MainDepText();
+      case Label::ApgDel:
+        return w_->ApgDelText();
+      case Label::Model:
+        return w_->ModelText();
+      case Label::SerialNumber:
+        return w_->SerialNumberText();
+      case Label::FlightNum:
+        return w_->FlightNumText();
     }
     return w_->FlightNumText();
   }

@@ -119,8 +119,8 @@ void SimAltimeter::installDownload() {
     currents.argBytes = 1;
     currents.reply = [flightAt](SimAltimeter& a, const QByteArray& args) {
       const StoredFlight f = flightAt(a, args);
-      return be(f.drogueCurrent, 1) + be(f.mainCurrent, 1) + be(a.maxDrogueCurrent, 1) + be(a.maxDrogueFlight, 2) +
-             be(a.maxMainCurrent, 1) + be(a.maxMainFlight, 2);
+      return be(f.drogueCurrent, 1) + be(f.mainCurrent, 1) + be(a.maxDrogueCurrent, 1) +
+             be(a.maxDrogueFlight, 2) + be(a.maxMainCurrent, 1) + be(a.maxMainFlight, 2);
     };
     setCommand(kAwake, 'd', currents);
   }
@@ -225,7 +225,9 @@ void SimAltimeter::setFault(char command, Fault fault, qint64 amount, int times)
   faults_[command] = {fault, amount, times};
 }
 
-void SimAltimeter::setBlockFault(int block, Fault fault, qint64 amount) { blockFaults_[block] = {fault, amount, 1}; }
+void SimAltimeter::setBlockFault(int block, Fault fault, qint64 amount) {
+  blockFaults_[block] = {fault, amount, 1};
+}
 
 QByteArray SimAltimeter::received() const {
   QByteArray bytes;

@@ -42,13 +42,13 @@ class SimAltimeter : public QObject {
 
   // ---- stored flights, by memory slot
   struct Sample {
-    qint32 altitude = 0;  // sent in 24 bits: a negative value goes as its two's complement
+    qint32 altitude = 0;     // sent in 24 bits: a negative value goes as its two's complement
     qint32 temperature = 0;  // hundredths of a degree C, sent in 16 bits, markers included
     int battery = 0;         // the byte sent
   };
   struct StoredFlight {
-    qint32 apogee = 0;  // the "a" reply
-    bool powerLoss = false;  // the "a" reply begins with 255
+    qint32 apogee = 0;        // the "a" reply
+    bool powerLoss = false;   // the "a" reply begins with 255
     int drogueCurrent = 255;  // bytes 1 and 2 of the "d" record
     int mainCurrent = 255;
     qint32 ground = 0;        // the header, 16 bits each
@@ -66,9 +66,9 @@ class SimAltimeter : public QObject {
   // samples of each output's firing second; optionally a power-loss end marker.
   struct FlightShape {
     int samples = 600;
-    qint32 apogee = 1500;  // feet above ground
-    int apogeeAt = 160;    // its sample
-    int drogueDelay = 1;   // seconds after apogee; -1: the drogue does not fire
+    qint32 apogee = 1500;       // feet above ground
+    int apogeeAt = 160;         // its sample
+    int drogueDelay = 1;        // seconds after apogee; -1: the drogue does not fire
     qint32 mainAltitude = 500;  // -1: the main does not fire
     int temperature = 2150;
     int battery = 90;
