@@ -2,15 +2,11 @@
 // altimeter on a pseudo-terminal. The end-to-end case runs in a private mount namespace with
 // the pseudo-terminal bound over a serial device node the system lists, so that the port
 // chooser finds it like any adapter; where that cannot be had it is skipped.
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <termios.h>
 
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -23,14 +19,10 @@
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"
+#include "support/PrivateSerialNode.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-// Done before anything else starts, so that no bind mount of ours is seen outside this process.
-bool enterPrivateMountNamespace() {
-  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
 
 bool privateMounts = false;
 
@@ -139,18 +131,10 @@ class LinkPtyTest : public QObject {
   // with QSerialPort, and the altimeter answers on it.
   void endToEndThroughThePortChooser() {
     if (!privateMounts) QSKIP("no private mount namespace here");
-    QString name, location;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-      struct stat st;
-      if (stat(info.systemLocation().toLocal8Bit().constData(), &st) == 0 && S_ISCHR(st.st_mode)) {
-        name = info.portName();
-        location = info.systemLocation();
-        break;
-      }
-    }
-    if (name.isEmpty()) QSKIP("the system lists no serial device node");
-    QVERIFY(mount(pty->slavePath().toLocal8Bit().constData(), location.toLocal8Bit().constData(), nullptr,
-                  MS_BIND, nullptr) == 0);
+    BoundSerialNode node(pty->slavePath());
+    if (!node.found()) QSKIP("the system lists no serial device node");
+    QVERIFY(node.bound());
+    const QString name = node.name();
     Window1* w = SimBench::freshMainWindow(*alerts);
     w->showPortChooser();
     PortSelectWindow* chooser = PortSelectWindow::existing();
@@ -167,7 +151,6 @@ class LinkPtyTest : public QObject {
     QCOMPARE(w->CheckForAlt(), 3);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    umount(location.toLocal8Bit().constData());
   }
 };
 

@@ -197,7 +197,14 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QByteArray GetVTP();
   qint32 GetVolts();
   void FireOutput(qint32 code);
+  // Downloads the flight in memory slot `slot` into the flight record, the statistics panel,
+  // the raw-data table and the plot. DeviceID, FirmRev, SerialNumber and FlightNumber are the
+  // caller's to set before.
+  void GetAlt(qint32 slot);
   bool _AltimeterCommPort_Action();
+  // Data > Acquire: the discard confirmation, the presence test, then the flight-selection
+  // window of the model; returns DeleteOK.
+  bool _DataAcquire_Action();
   AltimeterLink* link_ = nullptr;  // created with the window's handlers, a child of the window
 
   // ---- flight files and preferences window (src/files)

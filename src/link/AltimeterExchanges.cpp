@@ -25,7 +25,12 @@ qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure) {
 
 qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
 qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
-qint32 AltimeterLink::GetSortieBuf() { return qint32(readValue(ask('g', 1, "GFB"), 0)); }
+qint32 AltimeterLink::GetSortieBuf(bool* ok) {
+  const Exchange x = ask('g', 1, "GFB");
+  const bool replied = exchange(x) == Outcome::Replied;
+  if (ok) *ok = replied;
+  return replied ? qint32(bigEndian(*rx_, 1, x.replyLength)) : 0;
+}
 qint32 AltimeterLink::GetVolts() { return qint32(readValue(ask('v', 2, "GV"), 0)); }
 
 QByteArray AltimeterLink::GetDevID() {

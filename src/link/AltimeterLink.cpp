@@ -14,6 +14,11 @@ namespace {
 // only bounds a port that has stopped taking bytes.
 constexpr int kSendTimeoutMs = 250;
 
+// A byte's time on the wire at 57600 bit/s, 10 bits a byte; and how early a rest ends before
+// the bytes awaited can be in.
+constexpr qint64 kByteUs = 174;
+constexpr qint64 kRestMarginUs = 1000;
+
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
 }  // namespace
@@ -23,7 +28,7 @@ AltimeterLink::AltimeterLink(SerialConnection* connection, QByteArray* rxData, c
     : QObject(owner), connection_(connection), rx_(rxData), portChosen_(portChosen), owner_(owner) {}
 
 // A wait that is still sleeping for this link has nothing left to wait for.
-AltimeterLink::~AltimeterLink() { TickClock::current().wake(); }
+AltimeterLink::~AltimeterLink() { TickClock::current().wakeAll(); }
 
 // ---- sessions
 
@@ -87,6 +92,9 @@ bool AltimeterLink::waitForBytes(qsizetype count, qint64 lastTick) {
   TickClock& clock = TickClock::current();
   QPointer<AltimeterLink> self(this);
   ++waiting_;
+  // At 57600 bit/s the missing bytes cannot all be in sooner than their time on the wire: until
+  // a millisecond before that the wait lets them gather, rather than waking for each.
+  clock.rest((count - rx_->size()) * kByteUs - kRestMarginUs);
   clock.sleepUntil(lastTick + 1, [self, count] {
     return !self || !self->alive() || self->connectionChanged() || self->rx_->size() >= count;
   });

@@ -81,6 +81,8 @@ class AltimeterLink : public QObject {
   bool waitForBytes(qsizetype count, qint64 lastTick);
   // Shows a plain alert; false when the link is to stop because something went while it showed.
   bool report(const QString& text);
+  // The port the conversation began on was closed or opened anew: nothing more comes from it.
+  bool connectionChanged() const;
 
   // ---- the exchange
   struct Exchange {
@@ -105,7 +107,8 @@ class AltimeterLink : public QObject {
   // ---- the exchanges of the main window
   qint32 GetSN();
   qint32 GetSortieSer();
-  qint32 GetSortieBuf();
+  // `ok`, when given, tells a slot read from a failed read, which also gives 0.
+  qint32 GetSortieBuf(bool* ok = nullptr);
   QByteArray GetDevID();
   qint32 CheckForAlt();
   qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value);
@@ -122,7 +125,6 @@ class AltimeterLink : public QObject {
  private:
   bool mayBegin() const;
   bool alive() const;
-  bool connectionChanged() const;
   // After a wait: false when the exchange has to end.
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
   qint64 readValue(const Exchange& x, qint64 failure);

@@ -3,12 +3,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 
 constexpr qint64 kNsPerSecond = 1000000000;
 constexpr qint64 kTicksPerSecond = 60;
+constexpr qint64 kLongestRestUs = 10000;
 
 const QElapsedTimer& epoch() {
   static const QElapsedTimer timer = [] {
@@ -19,11 +21,16 @@ const QElapsedTimer& epoch() {
   return timer;
 }
 
-// The loops of the sleepers that wait for something besides their deadline, so that wake()
-// can end their sleep.
-QList<QEventLoop*>& wakeableLoops() {
-  static QList<QEventLoop*> loops;
-  return loops;
+// The sleepers that wait for something besides their deadline, so that wake() can end the
+// sleep of those whose condition now holds. A sleeper whose condition does not hold yet sleeps
+// on undisturbed: bytes trickling in one at a time cost no new loop and timer each.
+struct Sleeper {
+  QEventLoop* loop;
+  const std::function<bool()>* done;
+};
+QList<Sleeper>& wakeableSleepers() {
+  static QList<Sleeper> sleepers;
+  return sleepers;
 }
 
 RealTickClock realClock;
@@ -55,12 +62,25 @@ void RealTickClock::sleepUntil(qint64 deadline, const std::function<bool()>& don
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     // Whole milliseconds, rounded up: the loop is never woken before the deadline by the timer.
     timer.start(int((deadlineNs - now + 999999) / 1000000));
-    if (done) wakeableLoops().append(&loop);
+    if (done) wakeableSleepers().append({&loop, &done});
     loop.exec();
-    if (done) wakeableLoops().removeOne(&loop);
+    if (done) wakeableSleepers().removeIf([&loop](const Sleeper& s) { return s.loop == &loop; });
   }
 }
 
 void RealTickClock::wake() {
-  for (QEventLoop* loop : wakeableLoops()) loop->quit();
+  // A copy: a condition may let a sleeper go, or be looked at while another one returns.
+  const QList<Sleeper> sleepers = wakeableSleepers();
+  for (const Sleeper& s : sleepers)
+    if ((*s.done)()) s.loop->quit();
+}
+
+void RealTickClock::wakeAll() {
+  for (const Sleeper& s : wakeableSleepers()) s.loop->quit();
+}
+
+void RealTickClock::rest(qint64 us) {
+  // A few milliseconds at most, below anything a user would notice; the events that come
+  // meanwhile are served as soon as it ends.
+  if (us > 0) QThread::usleep(quint64(qMin<qint64>(us, kLongestRestUs)));
 }

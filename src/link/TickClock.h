@@ -15,8 +15,15 @@ class TickClock {
   // Lets events run until ticks() reaches `deadline` or `done` (when given) holds. `done` is
   // looked at again whenever wake() is called and after every pass of the events.
   virtual void sleepUntil(qint64 deadline, const std::function<bool()>& done = {}) = 0;
-  // Something a sleeper may be waiting for has happened (bytes arrived).
+  // Something a sleeper may be waiting for has happened (bytes arrived): the sleepers whose
+  // condition now holds return.
   virtual void wake() = 0;
+  // Every sleeper that waits for a condition returns to look at it, whatever it holds: for
+  // when the objects a condition reads are going away.
+  virtual void wakeAll() = 0;
+  // Sleeps `us` microseconds, up to 10 ms, serving no events: for a wait that knows its bytes
+  // cannot all be in before then, so that it need not wake for each of them as it comes.
+  virtual void rest(qint64 us) { Q_UNUSED(us); }
 
   static TickClock& current();
   // Installs a clock (nullptr restores the real one); returns the one that was installed.
@@ -29,4 +36,6 @@ class RealTickClock : public TickClock {
   qint64 ticks() const override;
   void sleepUntil(qint64 deadline, const std::function<bool()>& done = {}) override;
   void wake() override;
+  void wakeAll() override;
+  void rest(qint64 us) override;
 };

@@ -98,6 +98,104 @@ void SimAltimeter::installCommands() {
     addSetting('m', 2, true);
     addSetting('h', 1, true);
   }
+  installDownload();
+}
+
+void SimAltimeter::installDownload() {
+  auto flightAt = [](const SimAltimeter& a, const QByteArray& args) {
+    const auto f = a.flights.find(quint8(args.at(0)));
+    return f == a.flights.end() ? StoredFlight() : f->second;
+  };
+  Command apogee;
+  apogee.argBytes = 1;
+  apogee.reply = [flightAt](SimAltimeter& a, const QByteArray& args) {
+    const StoredFlight f = flightAt(a, args);
+    return f.powerLoss ? bytes({255, 0, 0}) : be(f.apogee, 3);
+  };
+  setCommand(kAwake, 'a', apogee);
+
+  if (model == 3) {
+    Command currents;
+    currents.argBytes = 1;
+    currents.reply = [flightAt](SimAltimeter& a, const QByteArray& args) {
+      const StoredFlight f = flightAt(a, args);
+      return be(f.drogueCurrent, 1) + be(f.mainCurrent, 1) + be(a.maxDrogueCurrent, 1) +
+             be(a.maxDrogueFlight, 2) + be(a.maxMainCurrent, 1) + be(a.maxMainFlight, 2);
+    };
+    setCommand(kAwake, 'd', currents);
+  }
+
+  Command header;
+  header.argBytes = 1;
+  header.reply = [flightAt](SimAltimeter& a, const QByteArray& args) {
+    const StoredFlight f = flightAt(a, args);
+    a.transferSlot_ = quint8(args.at(0));
+    a.transferBlock_ = 0;
+    const qint64 count = f.headerCount >= 0 ? f.headerCount : f.samples.size();
+    QByteArray h = be(f.ground, 2) + be(count, 2);
+    if (a.model != 1) h += be(f.mainSetting, 2) + be(f.apogeeDelay, 1);
+    return h;
+  };
+  header.nextState = kTransfer;
+  setCommand(kAwake, 'q', header);
+
+  Command block;
+  block.reply = [](SimAltimeter& a, const QByteArray&) { return a.block(a.transferBlock_++); };
+  block.latencyUs = 0;
+  block.nextState = kTransfer;
+  setCommand(kTransfer, 'd', block);
+  setCommand(kTransfer, 'e', Command{});
+}
+
+QByteArray SimAltimeter::block(int b) const {
+  const auto f = flights.find(transferSlot_);
+  QByteArray bytes;
+  for (int k = 0; k < 8; ++k) {
+    const int i = 8 * b + k;
+    Sample s;
+    if (f != flights.end() && i < f->second.samples.size()) s = f->second.samples.at(i);
+    bytes += be(s.altitude & 0xFFFFFF, 3) + be(s.temperature & 0xFFFF, 2) + be(s.battery, 1);
+  }
+  return bytes;
+}
+
+SimAltimeter::StoredFlight SimAltimeter::generateFlight(const FlightShape& shape) {
+  StoredFlight f;
+  f.apogee = shape.apogee;
+  f.powerLoss = shape.powerLossAt >= 0;
+  f.ground = shape.ground;
+  f.mainSetting = qMax(shape.mainAltitude, 0);
+  f.apogeeDelay = qMax(shape.drogueDelay, 0);
+  const int a = qMax(shape.apogeeAt, 2);
+  const int burnout = a / 4;
+  const double burnoutAlt = 0.3 * shape.apogee;
+  const int drogueAt = shape.drogueDelay < 0 ? -1 : a + 20 * shape.drogueDelay;
+  int mainAt = -1;
+  double alt = 0;
+  for (int i = 0; i < shape.samples; ++i) {
+    if (i <= burnout) {
+      const double t = double(i) / burnout;
+      alt = burnoutAlt * t * t;
+    } else if (i <= a) {
+      const double t = 1.0 - double(i - burnout) / (a - burnout);
+      alt = burnoutAlt + (shape.apogee - burnoutAlt) * (1.0 - t * t);
+    } else {
+      // 60 ft/s under the drogue, 20 ft/s under the main, down to the ground.
+      const bool underMain = mainAt >= 0 && i >= mainAt;
+      alt = qMax(0.0, alt - (underMain ? 1.0 : 3.0));
+      if (mainAt < 0 && shape.mainAltitude >= 0 && alt <= shape.mainAltitude) mainAt = i;
+    }
+    Sample s;
+    s.altitude = qint32(alt);
+    s.temperature = shape.temperature;
+    s.battery = shape.battery;
+    if (drogueAt >= 0 && i >= drogueAt && i < drogueAt + 20) s.temperature += 20000;
+    if (mainAt >= 0 && i >= mainAt && i < mainAt + 20) s.temperature -= 20000;
+    if (shape.powerLossAt >= 0 && i == shape.powerLossAt) s = {-1, shape.temperature, 255};
+    if (shape.powerLossAt >= 0 && i > shape.powerLossAt) s = {12345, 4321, 7};  // memory never written
+    f.samples << s;
+  }
+  return f;
 }
 
 void SimAltimeter::setCommand(const QString& state, char letter, Command command) {
@@ -106,8 +204,29 @@ void SimAltimeter::setCommand(const QString& state, char letter, Command command
 
 void SimAltimeter::removeCommand(const QString& state, char letter) { commands_[state].erase(letter); }
 
+SimAltimeter::Command SimAltimeter::command(const QString& state, char letter) const {
+  const auto table = commands_.find(state);
+  if (table == commands_.end()) return {};
+  const auto c = table->second.find(letter);
+  return c == table->second.end() ? Command() : c->second;
+}
+
+void SimAltimeter::onCommand(const QString& state, char letter, std::function<void(SimAltimeter&)> action) {
+  Command c = command(state, letter);
+  auto reply = c.reply;
+  c.reply = [reply, action](SimAltimeter& a, const QByteArray& args) {
+    action(a);
+    return reply ? reply(a, args) : QByteArray();
+  };
+  setCommand(state, letter, c);
+}
+
 void SimAltimeter::setFault(char command, Fault fault, qint64 amount, int times) {
   faults_[command] = {fault, amount, times};
+}
+
+void SimAltimeter::setBlockFault(int block, Fault fault, qint64 amount) {
+  blockFaults_[block] = {fault, amount, 1};
 }
 
 QByteArray SimAltimeter::received() const {
@@ -175,12 +294,19 @@ void SimAltimeter::begin(char letter, qint64 nowUs) {
 }
 
 void SimAltimeter::answer(qint64 nowUs) {
+  const int block = state_ == kTransfer && letter_ == 'd' ? transferBlock_ : -1;
   QByteArray reply = current_.reply ? current_.reply(*this, args_) : QByteArray();
   qint64 latency = current_.latencyUs;
-  auto f = faults_.find(letter_);
-  if (f == faults_.end()) f = faults_.find(0);
-  if (f != faults_.end() && f->second.times != 0) {
-    FaultEntry& e = f->second;
+  FaultEntry* fault = nullptr;
+  if (const auto b = blockFaults_.find(block); b != blockFaults_.end()) {
+    fault = &b->second;
+  } else {
+    auto f = faults_.find(letter_);
+    if (f == faults_.end()) f = faults_.find(0);
+    if (f != faults_.end()) fault = &f->second;
+  }
+  if (fault && fault->times != 0) {
+    FaultEntry& e = *fault;
     if (e.times > 0) --e.times;
     switch (e.fault) {
       case Fault::None:
@@ -202,6 +328,9 @@ void SimAltimeter::answer(qint64 nowUs) {
         state_ = kAsleep;
         pullCable();
         return;
+      case Fault::Silent:
+        reply.clear();
+        break;
     }
   }
   if (!reply.isEmpty() && transmit) transmit(reply, latency);

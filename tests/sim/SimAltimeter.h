@@ -40,6 +40,43 @@ class SimAltimeter : public QObject {
   bool mainOn = false;
   QList<int> outputCodes;  // every code received with "o"
 
+  // ---- stored flights, by memory slot
+  struct Sample {
+    qint32 altitude = 0;     // sent in 24 bits: a negative value goes as its two's complement
+    qint32 temperature = 0;  // hundredths of a degree C, sent in 16 bits, markers included
+    int battery = 0;         // the byte sent
+  };
+  struct StoredFlight {
+    qint32 apogee = 0;        // the "a" reply
+    bool powerLoss = false;   // the "a" reply begins with 255
+    int drogueCurrent = 255;  // bytes 1 and 2 of the "d" record
+    int mainCurrent = 255;
+    qint32 ground = 0;        // the header, 16 bits each
+    qint64 headerCount = -1;  // -1: the number of samples
+    int mainSetting = 0;
+    int apogeeDelay = 0;
+    QList<Sample> samples;  // blocks past the end carry zeros
+  };
+  std::map<int, StoredFlight> flights;
+  // Bytes 3 to 8 of the firing-current record: the highest currents and their flights.
+  int maxDrogueCurrent = 0, maxDrogueFlight = 0, maxMainCurrent = 0, maxMainFlight = 0;
+
+  // A flight as an altimeter records it: boost and coast to apogee, descent under the drogue
+  // and then under the main, rest on the ground; the firing markers on the temperature of the
+  // samples of each output's firing second; optionally a power-loss end marker.
+  struct FlightShape {
+    int samples = 600;
+    qint32 apogee = 1500;       // feet above ground
+    int apogeeAt = 160;         // its sample
+    int drogueDelay = 1;        // seconds after apogee; -1: the drogue does not fire
+    qint32 mainAltitude = 500;  // -1: the main does not fire
+    int temperature = 2150;
+    int battery = 90;
+    int powerLossAt = -1;  // the end marker's sample; later samples hold leftovers
+    qint32 ground = 850;
+  };
+  static StoredFlight generateFlight(const FlightShape& shape);
+
   // ---- the wire
   struct Heard {
     quint8 byte;
@@ -75,10 +112,19 @@ class SimAltimeter : public QObject {
     Late,       // `amount` microseconds later
     Garbled,    // every byte inverted, the length kept
     PullCable,  // the cable is pulled once the command is heard; no answer
+    Silent,     // no answer at all
   };
   // A fault for one command letter (0: every command), for the next `times` answers (-1: all).
   void setFault(char command, Fault fault, qint64 amount = 1, int times = -1);
-  void clearFaults() { faults_.clear(); }
+  void clearFaults() {
+    faults_.clear();
+    blockFaults_.clear();
+  }
+  // A fault for one sample block of a download, counted from 0 after the header.
+  void setBlockFault(int block, Fault fault, qint64 amount = 1);
+  int blocksSent() const { return transferBlock_; }
+  // How long after a bare "d" the block starts on the wire.
+  qint64 blockLatencyUs = 0;
 
   // ---- the protocol's tables
   struct Command {
@@ -93,8 +139,12 @@ class SimAltimeter : public QObject {
   };
   static inline const QString kAsleep = QStringLiteral("asleep");
   static inline const QString kAwake = QStringLiteral("awake");
+  static inline const QString kTransfer = QStringLiteral("transfer");  // after "q": blocks and "e"
   void setCommand(const QString& state, char letter, Command command);
   void removeCommand(const QString& state, char letter);
+  Command command(const QString& state, char letter) const;
+  // Runs `action` each time the command is answered, just before its answer is made.
+  void onCommand(const QString& state, char letter, std::function<void(SimAltimeter&)> action);
   QString state() const { return state_; }
   void enterState(const QString& state) { state_ = state; }
 
@@ -111,6 +161,8 @@ class SimAltimeter : public QObject {
   void finish();
   void installCommands();
   void addSetting(char letter, int width, bool indexed);
+  void installDownload();
+  QByteArray block(int b) const;
 
   enum class Phase { Idle, Args, Value };
   struct FaultEntry {
@@ -132,4 +184,7 @@ class SimAltimeter : public QObject {
   int wakeTries_ = 0;
   int wakeThreshold_ = 1;
   std::map<char, FaultEntry> faults_;
+  std::map<int, FaultEntry> blockFaults_;
+  int transferSlot_ = 0;
+  int transferBlock_ = 0;
 };

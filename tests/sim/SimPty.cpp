@@ -1,10 +1,12 @@
 #include "sim/SimPty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <cstdlib>
 
 SimPty::SimPty(SimAltimeter* sim, QObject* parent) : QObject(parent), sim_(sim) {
@@ -71,10 +73,11 @@ void SimPty::queue(const QByteArray& bytes, qint64 delayUs) {
     out_.push_back({b, due});
   }
   lastDueUs_ = due;
-  if (!pacer_.isActive()) sendDue();
+  if (!bytes.isEmpty()) answerEnds_.push_back(due);
+  if (!serving_ && !pacer_.isActive()) sendDue();
 }
 
-void SimPty::sendDue() {
+void SimPty::writeDue() {
   const qint64 now = nowUs();
   QByteArray chunk;
   while (!out_.empty() && out_.front().dueUs <= now) {
@@ -85,5 +88,31 @@ void SimPty::sendDue() {
     const ssize_t n = ::write(master_, chunk.constData(), size_t(chunk.size()));
     Q_UNUSED(n);  // a pty takes a few bytes at a time without fail
   }
-  if (!out_.empty()) pacer_.start(int((out_.front().dueUs - now + 999) / 1000));
+}
+
+void SimPty::sendDue() {
+  writeDue();
+  if (!out_.empty()) pacer_.start(int(qMax<qint64>(0, out_.front().dueUs - nowUs() + 999) / 1000));
+}
+
+void SimPty::serve(int stopFd) {
+  serving_ = true;
+  pacer_.stop();
+  if (reader_) reader_->setEnabled(false);
+  while (master_ >= 0) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    timespec wait{};
+    timespec* timeout = nullptr;
+    if (!out_.empty()) {
+      const qint64 us = qMax<qint64>(0, out_.front().dueUs - nowUs());
+      wait.tv_sec = time_t(us / 1000000);
+      wait.tv_nsec = long(us % 1000000) * 1000;
+      timeout = &wait;
+    }
+    if (ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR) break;
+    if (fds[1].revents) break;
+    if (fds[0].revents & POLLIN) readHost();
+    writeDue();
+  }
+  serving_ = false;
 }

@@ -32,10 +32,18 @@ class SimPty : public QObject {
   // The line settings the host's port has given the terminal.
   bool lineSettings(termios* settings) const;
 
+  // Serves the altimeter without an event loop, in a process of its own, until `stopFd`
+  // becomes readable: every byte goes out at the moment it has crossed the wire, to within the
+  // system's wake-up latency rather than a timer's millisecond.
+  void serve(int stopFd);
+  // When the last byte of each answer was due, in the order of the answers.
+  const std::deque<qint64>& answerEnds() const { return answerEnds_; }
+
  private:
   void readHost();
   void queue(const QByteArray& bytes, qint64 delayUs);
   void sendDue();
+  void writeDue();
 
   QPointer<SimAltimeter> sim_;
   int master_ = -1;
@@ -49,5 +57,7 @@ class SimPty : public QObject {
     qint64 dueUs;
   };
   std::deque<Out> out_;
+  std::deque<qint64> answerEnds_;
   qint64 lastDueUs_ = 0;
+  bool serving_ = false;
 };

@@ -21,6 +21,7 @@ class VirtualClock : public TickClock {
 
   void sleepUntil(qint64 deadline, const std::function<bool()>& done = {}) override;
   void wake() override {}
+  void wakeAll() override {}
 
   // Runs `action` when the clock reaches `atUs` (at once inside the next wait if that has
   // passed). Actions due at the same moment run in the order they were scheduled.
