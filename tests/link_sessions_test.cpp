@@ -148,21 +148,16 @@ class LinkSessionsTest : public QObject {
     QVERIFY(bench->alerts.texts.isEmpty());
   }
 
-  // A close asked for while an exchange waits. Either the main window puts the close off until
-  // the link reports that nothing is in progress, and the exchange finishes first; or the window
-  // goes at once, and the exchange ends at its next wake without sending anything more. Either
-  // way the window is closed in the end and nothing else is said.
+  // A close asked for while an exchange waits is put off until the link reports that nothing
+  // is in progress: the exchange finishes undisturbed, then the window closes, and nothing else
+  // is said.
   void mainWindowClosedDuringAWait() {
     QPointer<Window1> window(w);
     bench->clock.scheduleAtTick(2, [this] { w->close(); });
     const qint32 sn = w->GetSN();
-    if (window) {
-      QCOMPARE(sn, 1234);
-      QCOMPARE(bench->sim.received(), QByteArray("\rs"));
-    } else {
-      QCOMPARE(sn, 0);
-      QCOMPARE(bench->sim.received(), QByteArray("\r"));
-    }
+    QVERIFY(window);
+    QCOMPARE(sn, 1234);
+    QCOMPARE(bench->sim.received(), QByteArray("\rs"));
     QTRY_VERIFY(!Window1::existing());
     QVERIFY(bench->alerts.texts.isEmpty());
   }
