@@ -90,15 +90,16 @@ void Window1::CreateControls() {
   _CreateControls1();
 }
 
+void Window1::place(QWidget* w, const QRect& design, int lock, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(design);
+  placements_.push_back({w, design, lock});
+}
+
 void Window1::_CreateControls0() {
   QWidget* c = content_;
   const QFont small = smallSystemFont();
   const QFont sys = systemFont();
-  auto place = [this](QWidget* w, const QRect& r, Lock lock, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(r);
-    placements_.push_back({w, r, lock});
-  };
 
   // The model box holds its four labels, which show its white through them.
   Rectangle1_ = new QFrame(c);
@@ -169,11 +170,6 @@ void Window1::_CreateControls1() {
   QWidget* c = content_;
   const QFont small = smallSystemFont();
   const QFont sys = systemFont();
-  auto place = [this](QWidget* w, const QRect& r, Lock lock, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(r);
-    placements_.push_back({w, r, lock});
-  };
 
   Label7_ = makeLabel(c, QStringLiteral("Displayed"), QRect(), false, boldUnderlined(small));
   place(Label7_, QRect(175, 295, 60, 20), LeftBottom, "Label7");

@@ -233,6 +233,8 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void bindLinkHandlers();
   void bindFileHandlers();
   void bindAltimeterHandlers();
+  // Places a control at its design geometry and remembers how its edge locks move it.
+  void place(QWidget* w, const QRect& design, int lock, const char* name);
   void _CreateControls0();
   void _CreateControls1();
   // Opens the saved port by name, or leads the user to the port chooser.

@@ -35,16 +35,8 @@ QStringList commentLines(const QString& comment) {
 }  // namespace
 
 QByteArray modelLine(int deviceId) {
-  switch (deviceId) {
-    case 1:
-      return QByteArrayLiteral("Zelvane Wisp");
-    case 2:
-      return QByteArrayLiteral("Zelvane TR300");
-    case 3:
-      return QByteArrayLiteral("Zelvane TRQX");
-    default:
-      return {};
-  }
+  if (!Models::flightSlots(deviceId)) return {};
+  return QByteArrayLiteral("Zelvane ") + Models::name(deviceId).toLatin1();
 }
 
 bool canWrite(int deviceId) { return !modelLine(deviceId).isEmpty(); }

@@ -5,6 +5,7 @@
 
 #include "app/Format.h"
 #include "app/Images.h"
+#include "app/Models.h"
 #include "plot/PlotMath.h"
 #include "plot/PlotText.h"
 
@@ -13,17 +14,8 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 const QString kCourier = QStringLiteral("Courier");
 
-QString modelName(int code) {
-  switch (code) {
-    case 1:
-      return QStringLiteral("Wisp");
-    case 2:
-      return QStringLiteral("TR300");
-    case 3:
-      return QStringLiteral("TRQX");
-  }
-  return QString();
-}
+// The report prints no name for a model outside the table.
+QString modelName(int code) { return Models::flightSlots(code) ? Models::name(code) : QString(); }
 
 class ReportPainter {
  public:
