@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "app/Window1.h"
-#include "link/DownloadRecords.h"
-#include "link/SerialConnection.h"
+#include "link/logic/DownloadRecords.h"
+#include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"

@@ -14,8 +14,8 @@
 
 #include "app/Window1.h"
 #include "files/FileDialogs.h"
-#include "files/FlightFile.h"
-#include "link/FlightSeries.h"
+#include "files/logic/FlightFile.h"
+#include "link/logic/FlightSeries.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/Window1.h"
-#include "link/SerialConnection.h"
-#include "link/TickClock.h"
+#include "link/serial/SerialConnection.h"
+#include "link/serial/TickClock.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 #include "plot/Inspector.h"
-#include "plot/RawDataTable.h"
+#include "plot/render/RawDataTable.h"
 
 int main(int argc, char** argv) {
   BenchSession session(argc, argv);

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/FlightRecord.h"
-#include "plot/FlightPlot.h"
-#include "plot/FlightReport.h"
-#include "plot/RawDataTable.h"
+#include "app/logic/FlightRecord.h"
+#include "plot/render/FlightPlot.h"
+#include "plot/render/FlightReport.h"
+#include "plot/render/RawDataTable.h"
 
 namespace {
 

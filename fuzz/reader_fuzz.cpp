@@ -3,8 +3,8 @@
 // and the derivation can take and that writes back and reads again the same.
 #include <QBuffer>
 
-#include "files/FlightFile.h"
-#include "link/FlightSeries.h"
+#include "files/logic/FlightFile.h"
+#include "link/logic/FlightSeries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FlightRecord* record = new FlightRecord;  // the arrays are large: made once

@@ -15,7 +15,7 @@
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
-#include "link/SerialConnection.h"
+#include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"

@@ -3,9 +3,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/FlightRecord.h"
-#include "link/DownloadRecords.h"
-#include "link/FlightSelection.h"
+#include "app/logic/FlightRecord.h"
+#include "link/logic/DownloadRecords.h"
+#include "link/logic/FlightSelection.h"
 #include "sim/SimAltimeter.h"
 
 using namespace DownloadRecords;

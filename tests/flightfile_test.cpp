@@ -1,14 +1,14 @@
 // The flight data file: the writer against golden files, the reader back to the same flight,
 // the reading rules, and files that are damaged or not flight files at all.
-#include "files/FlightFile.h"
+#include "files/logic/FlightFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QtTest>
 
-#include "app/Format.h"
-#include "app/Temperature.h"
-#include "files/FlightFileLines.h"
+#include "app/logic/Format.h"
+#include "app/logic/Temperature.h"
+#include "files/logic/FlightFileLines.h"
 #include "support/FlightFileFixtures.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The power-loss cut and the derived series, against hand-computed flights.
-#include "link/FlightSeries.h"
+#include "link/logic/FlightSeries.h"
 
 #include <QtTest>
 #include <functional>

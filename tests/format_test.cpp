@@ -1,7 +1,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include "app/Format.h"
+#include "app/logic/Format.h"
 
 class FormatTest : public QObject {
   Q_OBJECT

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/Images.h"
+#include "app/render/Images.h"
 
 class ImagesTest : public QObject {
   Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "app/Window1.h"
-#include "plot/RawDataTable.h"
+#include "plot/render/RawDataTable.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"
 #include "support/TestEnvironment.h"

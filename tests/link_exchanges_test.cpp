@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/LinkBytes.h"
+#include "link/logic/LinkBytes.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
 

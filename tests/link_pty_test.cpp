@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/AltimeterLink.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/PortSelectWindow.h"
-#include "link/SerialConnection.h"
-#include "link/TickClock.h"
+#include "link/serial/SerialConnection.h"
+#include "link/serial/TickClock.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/AltimeterLink.h"
-#include "link/LinkBytes.h"
-#include "link/SerialConnection.h"
+#include "link/serial/AltimeterLink.h"
+#include "link/logic/LinkBytes.h"
+#include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
 

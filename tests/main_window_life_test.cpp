@@ -9,14 +9,15 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/Alerts.h"
+#include "app/MessageBoxAlerts.h"
+#include "app/logic/Alerts.h"
 #include "app/App.h"
 #include "app/Canvas.h"
-#include "app/PrefsFile.h"
+#include "app/logic/PrefsFile.h"
 #include "app/WillDelete.h"
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
-#include "link/SerialConnection.h"
+#include "link/serial/SerialConnection.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
 #include "support/MainWindowTesting.h"
@@ -204,6 +205,7 @@ class MainWindowLifeTest : public QObject {
 
   void portNameFromTheFileIsShownAsPlainText() {
     // With the real message boxes: a name that looks like markup is shown as it stands.
+    installMessageBoxAlerts();
     AlertSink* recorder = Alerts::setSink(nullptr);
     Qt::TextFormat format = Qt::AutoText;
     QString shown;

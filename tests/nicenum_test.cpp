@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plot/NiceNumbers.h"
+#include "plot/logic/NiceNumbers.h"
 
 using NiceNumbers::LooseLabel;
 

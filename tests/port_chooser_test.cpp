@@ -6,11 +6,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Fonts.h"
+#include "app/render/Fonts.h"
 #include "app/Window1.h"
-#include "link/PortChooser.h"
+#include "link/logic/PortChooser.h"
 #include "link/PortSelectWindow.h"
-#include "link/SerialConnection.h"
+#include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
 

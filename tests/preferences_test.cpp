@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/PrefsFile.h"
+#include "app/logic/PrefsFile.h"
 #include "support/TestEnvironment.h"
 
 using PrefsFile::Outcome;

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/Canvas.h"
-#include "app/Fonts.h"
+#include "app/render/Fonts.h"
 #include "app/Window1.h"
 #include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"

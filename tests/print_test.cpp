@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "app/Window1.h"
-#include "plot/FlightPlot.h"
+#include "plot/render/FlightPlot.h"
 #include "plot/PageSetup.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"

@@ -8,8 +8,8 @@
 #include <limits>
 #include <memory>
 
-#include "app/Images.h"
-#include "plot/FlightReport.h"
+#include "app/render/Images.h"
+#include "plot/render/FlightReport.h"
 #include "support/FlightFixtures.h"
 #include "support/RecordingSurface.h"
 

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "app/Canvas.h"
-#include "app/Fonts.h"
-#include "app/Images.h"
+#include "app/render/Fonts.h"
+#include "app/render/Images.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "support/AlertRecorder.h"

@@ -2,12 +2,15 @@
 
 #include <QFileOpenEvent>
 
+#include "app/MessageBoxAlerts.h"
 #include "app/Window1.h"
+#include "files/logic/OpenDocuments.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Zelvane Trovik"));
   setOrganizationName(QStringLiteral("Zelvane"));
   setApplicationVersion(QStringLiteral("1.16"));
+  installMessageBoxAlerts();
 #ifdef Q_OS_MACOS
   // The menu bar stays when the main window closes; Quit ends the program.
   setQuitOnLastWindowClosed(false);
@@ -28,4 +31,10 @@ bool App::event(QEvent* e) {
     return true;
   }
   return QApplication::event(e);
+}
+
+void App::Event_OpenDocument(const QString& path) {
+  // The main window reads it; a request made while none is open opens one.
+  OpenDocuments::setReader([](const QString& file) { Window1::instance()->openDocumentFile(file); });
+  OpenDocuments::request(path);
 }

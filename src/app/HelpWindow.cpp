@@ -8,7 +8,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include "app/Fonts.h"
+#include "app/render/Fonts.h"
 
 HelpWindow::HelpWindow() {
   claimInstance(this);

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 
 #include "app/App.h"
-#include "app/Images.h"
+#include "app/render/Images.h"
 
 namespace {
 

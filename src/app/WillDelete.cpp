@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/Fonts.h"
+#include "app/render/Fonts.h"
 #include "app/Window1.h"
 
 WillDelete::WillDelete() : QDialog(Window1::existing()) {

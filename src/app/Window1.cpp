@@ -17,16 +17,16 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/Alerts.h"
+#include "app/logic/Alerts.h"
 #include "app/Canvas.h"
-#include "app/FileTypes.h"
-#include "app/Fonts.h"
+#include "app/logic/FileTypes.h"
+#include "app/render/Fonts.h"
 #include "app/HelpWindow.h"
 #include "app/MenuBar1.h"
-#include "app/PlotHelp.h"
+#include "app/logic/PlotHelp.h"
 #include "app/WillDelete.h"
-#include "link/SerialConnection.h"
-#include "link/SerialPortList.h"
+#include "link/serial/SerialConnection.h"
+#include "link/logic/SerialPortList.h"
 
 namespace {
 
@@ -304,7 +304,6 @@ void Window1::AddMenuHandlers() {
   bindPlotHandlers();
   bindLinkHandlers();
   bindFileHandlers();
-  bindAltimeterHandlers();
   Event_EnableMenuItems();
 }
 

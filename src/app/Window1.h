@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/FlightRecord.h"
-#include "app/PrefsFile.h"
+#include "app/logic/FlightRecord.h"
+#include "app/logic/PrefsFile.h"
 #include "app/SingleInstance.h"
 
 class QAction;
@@ -216,6 +216,8 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
   // when it stopped before that, with TheInFile as it was when the call began.
   bool OpenDoc(bool ask);
+  // A flight file opened from the desktop: read without the open dialog.
+  void openDocumentFile(const QString& path);
 
   // ---- altimeter setup, beeper and test (src/altimeter)
 
@@ -232,7 +234,6 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void bindPlotHandlers();
   void bindLinkHandlers();
   void bindFileHandlers();
-  void bindAltimeterHandlers();
   // Places a control at its design geometry and remembers how its edge locks move it.
   void place(QWidget* w, const QRect& design, int lock, const char* name);
   void _CreateControls0();

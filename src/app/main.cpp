@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "app/App.h"
-#include "app/FileTypes.h"
+#include "app/logic/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "app/FileTypes.h"
+#include "app/logic/FileTypes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "app/Canvas.h"
-#include "app/Fonts.h"
+#include "app/render/Fonts.h"
 #include "app/Window1.h"
 
 namespace {

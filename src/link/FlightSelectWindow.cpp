@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/Alerts.h"
-#include "app/Fonts.h"
-#include "app/Models.h"
+#include "app/logic/Alerts.h"
+#include "app/render/Fonts.h"
+#include "app/logic/Models.h"
 #include "app/Window1.h"
-#include "link/AltimeterLink.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/ProgWind.h"
 
 using namespace FlightSelection;

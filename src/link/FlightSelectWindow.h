@@ -9,7 +9,7 @@
 #include <QVector>
 
 #include "app/SingleInstance.h"
-#include "link/FlightSelection.h"
+#include "link/logic/FlightSelection.h"
 
 class QButtonGroup;
 class QLabel;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/Alerts.h"
-#include "app/Fonts.h"
+#include "app/logic/Alerts.h"
+#include "app/render/Fonts.h"
 #include "app/Window1.h"
-#include "link/SerialConnection.h"
-#include "link/SerialPortList.h"
+#include "link/serial/SerialConnection.h"
+#include "link/logic/SerialPortList.h"
 
 // A dialog of the main window: it does not keep the program running once that window has
 // closed, and goes with it.

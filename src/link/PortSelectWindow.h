@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "app/SingleInstance.h"
-#include "link/PortChooser.h"
+#include "link/logic/PortChooser.h"
 
 class QButtonGroup;
 class QPushButton;

@@ -12,9 +12,9 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/Alerts.h"
-#include "app/Fonts.h"
-#include "plot/RawDataTable.h"
+#include "app/logic/Alerts.h"
+#include "app/render/Fonts.h"
+#include "plot/render/RawDataTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "plot/PageMetrics.h"
+#include "plot/logic/PageMetrics.h"
 
 class QPrinter;
 

@@ -4,7 +4,7 @@
 
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
-#include "link/SerialConnection.h"
+#include "link/serial/SerialConnection.h"
 
 SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames)), sim(model) {
   SerialTransports::setFactory([this] { return std::make_unique<SimTransport>(&sim, &clock, &ports); });

@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "link/SerialPortList.h"
-#include "link/SerialTransport.h"
+#include "link/logic/SerialPortList.h"
+#include "link/serial/SerialTransport.h"
 #include "sim/SimAltimeter.h"
 
 class VirtualClock;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "link/TickClock.h"
+#include "link/serial/TickClock.h"
 
 class VirtualClock : public TickClock {
  public:

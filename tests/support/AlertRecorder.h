@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "app/Alerts.h"
+#include "app/logic/Alerts.h"
 
 class AlertRecorder : public AlertSink {
  public:

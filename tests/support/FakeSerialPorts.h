@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "link/SerialPortList.h"
-#include "link/SerialTransport.h"
+#include "link/logic/SerialPortList.h"
+#include "link/serial/SerialTransport.h"
 
 class FakePortList : public SerialPortList {
  public:

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "app/FlightRecord.h"
-#include "files/FlightFile.h"
+#include "app/logic/FlightRecord.h"
+#include "files/logic/FlightFile.h"
 
 struct FlightFixture {
   FlightRecord record;

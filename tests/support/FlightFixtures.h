@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "app/FlightRecord.h"
+#include "app/logic/FlightRecord.h"
 
 // A flight of n samples climbing in a straight line to `apogee` feet at sample n / 3 and falling
 // back to 0 at the last sample; the smoothed altitude runs at 90 percent of it, the velocity is

@@ -1,0 +1,156 @@
+#include "app/logic/PrefsFile.h"
+
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace PrefsFile {
+
+namespace {
+
+constexpr char kHeader[] = "Zelvane Trovik Preferences File";
+constexpr char kLineEnd = '\n';
+
+// Hands out the file's lines one at a time, split at the writer's line end, and the rest of
+// the file in one piece. Everything stays bytes: the fixed parts are ASCII, so character
+// positions in them are byte positions.
+class LineReader {
+ public:
+  explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  QByteArray line() {
+    const qsizetype end = bytes_.indexOf(kLineEnd, pos_);
+    const qsizetype stop = end < 0 ? bytes_.size() : end;
+    QByteArray l = bytes_.mid(pos_, stop - pos_);
+    pos_ = end < 0 ? bytes_.size() : end + 1;
+    return l;
+  }
+  QByteArray rest() {
+    QByteArray r = bytes_.mid(pos_);
+    pos_ = bytes_.size();
+    return r;
+  }
+
+ private:
+  const QByteArray& bytes_;
+  qsizetype pos_ = 0;
+};
+
+bool sameText(const QByteArray& a, const char* b) {
+  return QByteArrayView(a).compare(QByteArrayView(b), Qt::CaseInsensitive) == 0;
+}
+
+// A one-letter choice: the line from its value's position must be exactly that letter.
+bool letterIs(const QByteArray& line, qsizetype valueAt, const char* letter) {
+  return sameText(line.mid(valueAt), letter);
+}
+
+// The number at the start of `text` after leading blanks, fraction dropped; 0 when none.
+int leadingNumber(const QByteArray& text) {
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+// A window size: the five characters after the key ("dth:" or "ght:"), or from the fourth
+// character when the key is absent. Only five characters are read, so a five-digit size reads
+// as its first four digits.
+int sizeFrom(const QByteArray& line, const char* key, int low, int high, int fallback) {
+  const qsizetype at = line.toLower().indexOf(key);
+  const int value = leadingNumber(line.mid(at < 0 ? 3 : at + 4, 5));
+  return value >= low && value <= high ? value : fallback;
+}
+
+}  // namespace
+
+Reading parse(const QByteArray& bytes, const Values& start) {
+  Reading r;
+  r.values = start;
+  LineReader in(bytes);
+  if (!sameText(in.atEnd() ? QByteArray() : in.line(), kHeader)) {
+    r.outcome = Outcome::Corrupt;
+    return r;
+  }
+  r.outcome = Outcome::Read;
+  Values& v = r.values;
+  if (in.atEnd()) return r;
+  r.portName = QString::fromUtf8(in.line().mid(6));
+  if (in.atEnd()) return r;
+  v.Farenheit = letterIs(in.line(), 9, "F");
+  if (in.atEnd()) return r;
+  v.PrintInColor = letterIs(in.line(), 10, "C");
+  if (in.atEnd()) return r;
+  v.ShowMarkers = letterIs(in.line(), 14, "S");
+  if (in.atEnd()) return r;
+  v.PlotNegAlts = letterIs(in.line(), 10, "Y");
+  if (in.atEnd()) return r;
+  const QByteArray widthLine = in.line();
+  // Without its label, line 7 is taken as damage from there on: size and page setup stay.
+  if (!sameText(widthLine.left(10), "Window Wid")) return r;
+  v.width = sizeFrom(widthLine, "dth:", 512, 1999, 768);
+  if (!in.atEnd()) v.height = sizeFrom(in.line(), "ght:", 466, 1999, 626);
+  // The page setup runs to the end of the file, line ends and all.
+  if (!in.atEnd()) v.PageSetupString = QString::fromUtf8(in.rest().mid(12));
+  return r;
+}
+
+QByteArray serialise(const Values& v, const QString& portText) {
+  QByteArray out;
+  auto line = [&out](const char* label, const QByteArray& value) {
+    out += label;
+    out += value;
+    out += kLineEnd;
+  };
+  out += kHeader;
+  out += kLineEnd;
+  line("Port: ", portText.toUtf8());
+  line("Temp In: ", v.Farenheit ? "F" : "C");
+  line("Print In: ", v.PrintInColor ? "C" : "B");
+  line("Deploy Marks: ", v.ShowMarkers ? "S" : "H");
+  line("PlotNegs: ", v.PlotNegAlts ? "Y" : "N");
+  line("Window Width: ", QByteArray::number(v.width));
+  line("Window Height: ", QByteArray::number(v.height));
+  out += "Page Setup: ";
+  out += v.PageSetupString.toUtf8();  // the last line has no line end
+  return out;
+}
+
+QString filePath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (folder.isEmpty()) return QString();
+  return QDir(folder).absoluteFilePath(kFileName);
+}
+
+Reading read(const Values& start) {
+  Reading r;
+  r.values = start;
+  const QString path = filePath();
+  if (path.isEmpty()) return r;
+  if (!QFileInfo::exists(path)) {
+    r.outcome = Outcome::Missing;
+    return r;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return r;
+  return parse(file.readAll(), start);
+}
+
+bool write(const QByteArray& bytes) {
+  const QString path = filePath();
+  if (path.isEmpty()) return false;
+  // A fresh account may not have its preferences folder yet.
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(bytes);
+  return file.commit();
+}
+
+}  // namespace PrefsFile

@@ -1,0 +1,149 @@
+#include "link/logic/DownloadRecords.h"
+
+#include <algorithm>
+
+#include "app/logic/Format.h"
+#include "app/logic/Models.h"
+#include "link/logic/LinkBytes.h"
+
+using LinkBytes::bigEndian;
+using LinkBytes::byteAt;
+
+namespace DownloadRecords {
+
+namespace {
+
+constexpr int kSampleBytes = 6;
+
+// Two bytes high first, read as a signed 16-bit value.
+qint32 signed16(qint64 u) { return u > 32767 ? qint32(u - 65536) : qint32(u); }
+
+}  // namespace
+
+Apogee decodeApogee(const QByteArray& reply) {
+  Apogee a;
+  if (byteAt(reply, 1) == 255) {
+    a.powerLoss = true;  // the other two bytes mean nothing then
+    return a;
+  }
+  a.feet = qint32(bigEndian(reply, 1, 3));
+  return a;
+}
+
+QString apogeeText(const Apogee& apogee) {
+  if (apogee.powerLoss) return QStringLiteral("PWRLOSS");
+  return Format(apogee.feet, QStringLiteral("#####0")) + QStringLiteral("' AGL");
+}
+
+qint32 apogeeFromText(const QString& text) {
+  const QString t = text.trimmed();
+  int i = 0;
+  if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+  while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+  bool ok = false;
+  const qint64 v = t.left(i).toLongLong(&ok);
+  if (!ok) return 0;
+  return qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
+}
+
+Currents decodeCurrents(const QByteArray& record) { return {byteAt(record, 1), byteAt(record, 2)}; }
+
+QString currentText(qint32 amps) {
+  if (amps == kNoCurrent) return QStringLiteral("--");
+  return Format(amps, QStringLiteral("#0")) + QStringLiteral("A");
+}
+
+int headerLength(int deviceId) { return deviceId == 1 ? 4 : 7; }
+
+qint32 capSampleCount(qint64 count, int deviceId) {
+  if (deviceId == 3) return count > 23000 ? 16000 : qint32(count);
+  return count > 11000 ? 8000 : qint32(count);
+}
+
+Header decodeHeader(const QByteArray& reply, int deviceId) {
+  Header h;
+  h.ground = signed16(bigEndian(reply, 1, 2));
+  h.numSamps = capSampleCount(bigEndian(reply, 3, 2), deviceId);
+  h.withOutputs = headerLength(deviceId) == 7;
+  if (h.withOutputs) {
+    h.mainSetting = qint32(bigEndian(reply, 5, 2));
+    h.apogeeDelay = byteAt(reply, 7);
+  }
+  return h;
+}
+
+QString groundText(qint32 ground) {
+  return Format(ground, QStringLiteral("-#####")) + QStringLiteral("' MSL");
+}
+QString numSampText(qint32 numSamps) { return Format(numSamps, QStringLiteral("#####")); }
+QString headerMainDepText(qint32 feet) {
+  return Format(feet, QStringLiteral("####")) + QStringLiteral("' AGL");
+}
+QString headerApgDelText(qint32 seconds) {
+  return Format(seconds, QStringLiteral("##")) + QStringLiteral(" SEC");
+}
+
+Sample decodeSample(const QByteArray& block, int k, int deviceId) {
+  const int at = kSampleBytes * k + 1;  // byteAt counts from 1
+  Sample s;
+  const qint64 u = bigEndian(block, at, 3);
+  s.altitude = u > 10000000 ? qint32(u - 16777216) : qint32(u);
+  s.temperature = signed16(bigEndian(block, at + 3, 2));
+  s.battery = byteAt(block, at + 5) + (deviceId == 1 ? 190 : 0);
+  return s;
+}
+
+int blockCount(qint32 numSamps) { return std::max(numSamps, 0) / kSamplesPerBlock + 1; }
+
+int storeBlock(FlightRecord& r, int block, const QByteArray& bytes, int deviceId) {
+  int stored = 0;
+  for (int k = 0; k < kSamplesPerBlock && kSampleBytes * (k + 1) <= bytes.size(); ++k) {
+    const qint64 index = qint64(block) * kSamplesPerBlock + k;
+    if (index < 0 || index >= kSampleCapacity) break;
+    const Sample s = decodeSample(bytes, k, deviceId);
+    const int i = int(index);
+    r.AltData[i] = s.altitude;
+    r.TempData[i] = s.temperature;
+    r.VoltData[i] = s.battery;
+    ++stored;
+  }
+  return stored;
+}
+
+int progressValue(int block, qint32 numSamps) {
+  if (block >= blockCount(numSamps) - 1) return 100;
+  const qint32 divisor = numSamps - kSamplesPerBlock;
+  if (divisor <= 0) return 0;
+  const double v = 101.0 * (double(kSamplesPerBlock) * block) / divisor;
+  return std::clamp(int(v), 0, 100);
+}
+
+std::pair<qint32, qint32> firingMarkers(const FlightRecord& r, qint32 count) {
+  qint32 drogue = kNotFired, main = kNotFired;
+  const int n = std::clamp(count, 0, kSampleCapacity);
+  for (int i = 0; i < n; ++i) {
+    double t = r.TempData[i] / 100.0;
+    if (t > 100) {
+      t -= 200;
+      drogue = i - 1;
+    }
+    if (t < -50) main = i - 1;
+  }
+  return {drogue, main};
+}
+
+ModelLabels modelLabels(int deviceId, qint32 apogeeDelay, qint32 mainSetting) {
+  ModelLabels l;
+  if (deviceId == 1) {
+    l.apgDel = l.mainDep = QStringLiteral("N/A");
+  } else if (deviceId == 2 || deviceId == 3) {
+    l.apgDel = Format(apogeeDelay, QStringLiteral("#0")) + QStringLiteral(" SEC");
+    l.mainDep = Format(mainSetting, QStringLiteral("###0")) + QStringLiteral("' AGL");
+  } else {
+    return l;
+  }
+  l.model = Models::name(deviceId);
+  return l;
+}
+
+}  // namespace DownloadRecords

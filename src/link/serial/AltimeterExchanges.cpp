@@ -1,0 +1,129 @@
+// The main window's exchanges with the altimeter: identification and flight memory, one
+// setting, the live readings and the test firing.
+#include "link/serial/AltimeterLink.h"
+#include "link/logic/LinkBytes.h"
+
+using LinkBytes::bigEndian;
+using LinkBytes::byteAt;
+
+namespace {
+
+AltimeterLink::Exchange ask(char command, int replyLength, const char* tag) {
+  AltimeterLink::Exchange x;
+  x.command = QByteArray(1, command);
+  x.replyLength = replyLength;
+  x.tag = QString::fromLatin1(tag);
+  return x;
+}
+
+}  // namespace
+
+qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure) {
+  if (exchange(x) != Outcome::Replied) return failure;
+  return bigEndian(*rx_, 1, x.replyLength);
+}
+
+qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
+qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
+qint32 AltimeterLink::GetSortieBuf(bool* ok) {
+  const Exchange x = ask('g', 1, "GFB");
+  const bool replied = exchange(x) == Outcome::Replied;
+  if (ok) *ok = replied;
+  return replied ? qint32(bigEndian(*rx_, 1, x.replyLength)) : 0;
+}
+qint32 AltimeterLink::GetVolts() { return qint32(readValue(ask('v', 2, "GV"), 0)); }
+
+QByteArray AltimeterLink::GetDevID() {
+  switch (exchange(ask('i', 2, "GDVID"))) {
+    case Outcome::Refused:  // the buffer belongs to the exchange in progress
+    case Outcome::Ended:
+      return QByteArray();
+    default:
+      // Whatever happened, what the buffer holds now: the reply, what came of it, the last
+      // handshake try's bytes, or, with no port, what earlier traffic left.
+      return *rx_;
+  }
+}
+
+qint32 AltimeterLink::CheckForAlt() {
+  Exchange x = ask('i', 2, "");
+  x.reportNotFound = false;
+  x.reportLength = false;
+  switch (exchange(x)) {
+    case Outcome::Replied:
+      return byteAt(*rx_, 1);
+    case Outcome::NoAnswer:
+      report(LinkBytes::diagnostic(LinkBytes::kDiagNoAnswer, *rx_));
+      return 0;
+    case Outcome::WrongLength:
+      report(LinkBytes::diagnostic(LinkBytes::kDiagNoReply, *rx_));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value) {
+  Session session(this);
+  if (!session) return 0;
+  // A request that no bytes can carry is refused before anything is sent: a width other than 1
+  // or 2, an index beyond one byte, a value beyond its width (-1 writes back the value read).
+  const qint32 widest = width == 1 ? 255 : 65535;
+  if (width != 1 && width != 2) {
+    report(QStringLiteral("Error in GS width: ") + QString::number(width));
+    return 0;
+  }
+  if (index < -1 || index > 255) {
+    report(QStringLiteral("Error in GS index: ") + QString::number(index));
+    return 0;
+  }
+  if (value < -1 || value > widest) {
+    report(QStringLiteral("Error in GS value: ") + QString::number(value));
+    return 0;
+  }
+  Exchange x;
+  x.command = cmd.toLatin1();
+  if (index >= 0) x.args = QByteArray(1, char(index));
+  x.handshakeWait = x.commandWait = x.argWait = 3;
+  x.pollEach = true;
+  x.replyLength = width;
+  x.tag = QStringLiteral("GS");
+  if (exchange(x) != Outcome::Replied) return 0;
+  const qint32 old = qint32(bigEndian(*rx_, 1, width));
+  const qint32 v = value == -1 ? old : value;
+  // Written back high byte first, with no discard, poll or read around it: whatever the
+  // altimeter answers stays for the next exchange to drop.
+  if (width == 2 && !send(quint8(v / 256), 3)) return old;
+  send(quint8(v & 255), 3);
+  return old;
+}
+
+QByteArray AltimeterLink::GetVTP() {
+  Session session(this);
+  if (!session) return QByteArray();
+  if (!portChosen()) {
+    report(LinkBytes::kNoPortMessage);
+    return QByteArray();
+  }
+  QByteArray reading;
+  Exchange volts = ask('v', 2, "GVTPV");
+  volts.checkPort = false;
+  const Outcome first = exchange(volts);
+  if (first == Outcome::Ended) return reading;
+  if (first == Outcome::Replied) reading += *rx_;
+  // The temperature and pressure are asked for whatever became of the voltage.
+  Exchange sensors = ask('r', 5, "GVTPTP");
+  sensors.checkPort = false;
+  sensors.commandWait = 75;
+  const Outcome second = exchange(sensors);
+  if (second == Outcome::Replied) reading += *rx_;
+  return reading;
+}
+
+void AltimeterLink::FireOutput(qint32 code) {
+  Exchange x;
+  x.command = QByteArrayLiteral("o");
+  x.args = QByteArray(1, char(quint8(code)));
+  x.discard = false;  // straight after the handshake; its "*" stays in the buffer
+  exchange(x);
+}

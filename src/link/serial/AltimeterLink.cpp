@@ -1,0 +1,197 @@
+#include "link/serial/AltimeterLink.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "app/logic/Alerts.h"
+#include "link/logic/LinkBytes.h"
+#include "link/serial/SerialConnection.h"
+#include "link/serial/TickClock.h"
+
+namespace {
+
+// How long a write may take to leave for the port. A byte at 57600 bit/s takes 0.2 ms; this
+// only bounds a port that has stopped taking bytes.
+constexpr int kSendTimeoutMs = 250;
+
+// A byte's time on the wire at 57600 bit/s, 10 bits a byte; and how early a rest ends before
+// the bytes awaited can be in.
+constexpr qint64 kByteUs = 174;
+constexpr qint64 kRestMarginUs = 1000;
+
+int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+}  // namespace
+
+AltimeterLink::AltimeterLink(SerialConnection* connection, QByteArray* rxData, const bool* portChosen,
+                             QObject* owner)
+    : QObject(owner), connection_(connection), rx_(rxData), portChosen_(portChosen), owner_(owner) {}
+
+// A wait that is still sleeping for this link has nothing left to wait for.
+AltimeterLink::~AltimeterLink() { TickClock::current().wakeAll(); }
+
+// ---- sessions
+
+AltimeterLink::Session::Session(AltimeterLink* link, QObject* requester) : link_(link) {
+  // Nothing begins for a requester or an owner that has already gone.
+  if (!link || !link->alive() || !link->mayBegin()) return;
+  held_ = true;
+  if (link->depth_++ == 0) link->level_ = loopLevel();
+  if (requester) {
+    link->requesters_.emplace_back(requester);
+    pushedRequester_ = true;
+  }
+}
+
+AltimeterLink::Session::~Session() {
+  if (!held_ || !link_) return;
+  if (pushedRequester_) link_->requesters_.pop_back();
+  if (--link_->depth_ == 0) {
+    link_->awake_ = false;
+    emit link_->idle();
+  }
+}
+
+bool AltimeterLink::mayBegin() const {
+  if (depth_ == 0) return true;
+  // Between its waits the holder itself goes on at the level it began at; anything else runs
+  // from an event served during a wait or a modal loop, and would interleave with it.
+  return waiting_ == 0 && loopLevel() <= level_;
+}
+
+bool AltimeterLink::alive() const {
+  if (!owner_) return false;
+  for (const QPointer<QObject>& r : requesters_)
+    if (!r) return false;
+  return true;
+}
+
+bool AltimeterLink::connectionChanged() const {
+  return !connection_->isOpen() || (awake_ && connection_->generation() != generation_);
+}
+
+// ---- framing
+
+void AltimeterLink::dataAvailable() {
+  rx_->append(connection_->transport().readAll());
+  TickClock::current().wake();
+}
+
+bool AltimeterLink::tickWait(int ticks) {
+  TickClock& clock = TickClock::current();
+  const qint64 deadline = clock.ticks() + ticks;
+  QPointer<AltimeterLink> self(this);
+  ++waiting_;
+  clock.sleepUntil(deadline, [self] { return !self || !self->alive(); });
+  if (!self) return false;
+  --waiting_;
+  return stillHere(self);
+}
+
+bool AltimeterLink::waitForBytes(qsizetype count, qint64 lastTick) {
+  TickClock& clock = TickClock::current();
+  QPointer<AltimeterLink> self(this);
+  ++waiting_;
+  // At 57600 bit/s the missing bytes cannot all be in sooner than their time on the wire: until
+  // a millisecond before that the wait lets them gather, rather than waking for each.
+  clock.rest((count - rx_->size()) * kByteUs - kRestMarginUs);
+  clock.sleepUntil(lastTick + 1, [self, count] {
+    return !self || !self->alive() || self->connectionChanged() || self->rx_->size() >= count;
+  });
+  if (!self) return false;
+  --waiting_;
+  return stillHere(self);
+}
+
+bool AltimeterLink::letEventsRun() {
+  QPointer<AltimeterLink> self(this);
+  ++waiting_;
+  QCoreApplication::processEvents();
+  if (!self) return false;
+  --waiting_;
+  return stillHere(self);
+}
+
+bool AltimeterLink::report(const QString& text) {
+  QPointer<AltimeterLink> self(this);
+  MsgBox(text);
+  return stillHere(self);
+}
+
+bool AltimeterLink::poll() {
+  if (connectionChanged()) return true;  // nothing of this exchange can come from another port
+  QPointer<AltimeterLink> self(this);
+  SerialTransport& port = connection_->transport();
+  port.poll();  // delivers through the data-available event
+  if (!stillHere(self)) return false;
+  if (port.bytesAvailable() > 0) dataAvailable();
+  return true;
+}
+
+bool AltimeterLink::discardInput() {
+  if (!connectionChanged()) connection_->transport().flush();
+  if (!poll()) return false;
+  rx_->clear();
+  return true;
+}
+
+bool AltimeterLink::send(quint8 byte, int ticksAfter) {
+  if (!connectionChanged()) {
+    QPointer<AltimeterLink> self(this);
+    SerialTransport& port = connection_->transport();
+    port.write(QByteArray(1, char(byte)));
+    port.waitForBytesWritten(kSendTimeoutMs);
+    if (!stillHere(self)) return false;
+  }
+  return ticksAfter <= 0 || tickWait(ticksAfter);
+}
+
+AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
+  Q_ASSERT_X(depth_ > 0, "AltimeterLink::wakeUp", "a conversation runs inside a Session");
+  // The exchange belongs to the port that is open now.
+  generation_ = connection_->generation();
+  awake_ = true;
+  for (int tries = kHandshakeTries; tries > 0; --tries) {
+    if (!discardInput() || !send(13, waitTicks) || !poll()) return Wake::Ended;
+    // A port closed or opened anew under the handshake cannot answer it any more.
+    if (connectionChanged()) return Wake::NoAnswer;
+    const bool answered = rx_->size() == 1 && rx_->at(0) == '*';
+    if (!letEventsRun()) return Wake::Ended;
+    if (answered) return Wake::Answered;
+  }
+  return Wake::NoAnswer;
+}
+
+AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
+  Session session(this);
+  if (!session) return Outcome::Refused;
+  if (x.checkPort && !portChosen())
+    return report(LinkBytes::kNoPortMessage) ? Outcome::NoPort : Outcome::Ended;
+  switch (wakeUp(x.handshakeWait)) {
+    case Wake::Ended:
+      return Outcome::Ended;
+    case Wake::NoAnswer:
+      if (x.reportNotFound && !report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
+      return Outcome::NoAnswer;
+    case Wake::Answered:
+      break;
+  }
+  if (x.discard && !discardInput()) return Outcome::Ended;
+  for (char c : x.command) {
+    if (!send(quint8(c), x.commandWait)) return Outcome::Ended;
+    if (x.pollEach && !poll()) return Outcome::Ended;
+  }
+  for (char c : x.args) {
+    if (!send(quint8(c), x.argWait)) return Outcome::Ended;
+    if (x.pollEach && !poll()) return Outcome::Ended;
+  }
+  if (x.replyLength < 0) return Outcome::Replied;
+  if (!poll()) return Outcome::Ended;
+  // The reply must be whole by now: no further waiting, and a reply of another length is not
+  // used in part.
+  if (rx_->size() != x.replyLength) {
+    if (x.reportLength && !report(LinkBytes::lengthMessage(x.tag, rx_->size()))) return Outcome::Ended;
+    return Outcome::WrongLength;
+  }
+  return Outcome::Replied;
+}

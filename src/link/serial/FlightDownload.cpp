@@ -1,0 +1,228 @@
+#include "link/serial/FlightDownload.h"
+
+#include "link/serial/AltimeterLink.h"
+#include "link/logic/DownloadRecords.h"
+#include "link/logic/FlightSeries.h"
+#include "link/logic/LinkBytes.h"
+#include "link/serial/TickClock.h"
+
+using namespace DownloadRecords;
+
+namespace {
+
+constexpr int kWakeTicks = 4;
+constexpr int kAfterQTicks = 1;
+constexpr int kReplyTicks = 4;
+constexpr int kAfterEndTicks = 5;
+
+// One summary record: "a" or "d" with the slot byte, after its own wake-up. Neither the no-port
+// refusal nor the not-found message belongs to it: the stage makes those once for itself.
+AltimeterLink::Exchange summaryRecord(char command, quint8 slot, int length, const char* tag) {
+  AltimeterLink::Exchange x;
+  x.command = QByteArray(1, command);
+  x.args = QByteArray(1, char(slot));
+  x.handshakeWait = x.commandWait = x.argWait = kReplyTicks;
+  x.checkPort = false;
+  x.reportNotFound = false;
+  x.replyLength = length;
+  x.tag = QString::fromLatin1(tag);
+  return x;
+}
+
+}  // namespace
+
+void FlightDownload::run(qint32 slot) {
+  AltimeterLink::Session session(link_);
+  if (!session) return;
+  slot_ = quint8(slot);
+  if (!link_->portChosen()) {
+    link_->report(LinkBytes::kNoPortMessage);
+    return;
+  }
+  if (summary() != Stage::Go) return;
+  if (transfer() != Stage::Go) return;
+  complete();
+}
+
+FlightDownload::Stage FlightDownload::summary() {
+  bool answered = false;  // the last wake-up of the stage
+  AltimeterLink::Exchange apogee = summaryRecord('a', slot_, kApogeeLength, "GAFI");
+  switch (link_->exchange(apogee)) {
+    case AltimeterLink::Outcome::Replied:
+      answered = true;
+      apogeeText_ = apogeeText(decodeApogee(link_->rxData()));
+      apogeeAccepted_ = true;
+      break;
+    case AltimeterLink::Outcome::WrongLength:
+      answered = true;
+      break;
+    case AltimeterLink::Outcome::NoAnswer:
+      break;
+    default:
+      return Stage::Ended;
+  }
+
+  if (target_.flight().DeviceID == 3) {
+    switch (link_->exchange(summaryRecord('d', slot_, kCurrentsLength, "GACUR"))) {
+      case AltimeterLink::Outcome::Replied: {
+        answered = true;
+        const Currents c = decodeCurrents(link_->rxData());
+        currents_ = CurrentLabels::Show;
+        drogueCurrent_ = c.drogue;
+        mainCurrent_ = c.main;
+        break;
+      }
+      case AltimeterLink::Outcome::WrongLength:
+        answered = true;
+        break;
+      case AltimeterLink::Outcome::NoAnswer:
+        answered = false;
+        break;
+      default:
+        return Stage::Ended;
+    }
+  } else {
+    currents_ = CurrentLabels::Hide;
+  }
+
+  if (!answered && !link_->report(LinkBytes::kNotFoundMessage)) return Stage::Ended;
+  return apogeeAccepted_ ? Stage::Go : Stage::Stop;
+}
+
+FlightDownload::Stage FlightDownload::transfer() {
+  if (!link_->portChosen()) return link_->report(LinkBytes::kNoPortMessage) ? Stage::Stop : Stage::Ended;
+  target_.showProgress();
+  switch (link_->wakeUp(kWakeTicks)) {
+    case AltimeterLink::Wake::Answered:
+      break;
+    case AltimeterLink::Wake::NoAnswer:
+      return link_->report(LinkBytes::kNotFoundMessage) ? Stage::Stop : Stage::Ended;
+    case AltimeterLink::Wake::Ended:
+      return Stage::Ended;
+  }
+
+  // The header: a single tick after "q", the reply wait after the slot byte.
+  if (!link_->discardInput() || !link_->send('q', kAfterQTicks) || !link_->send(slot_, kReplyTicks) ||
+      !link_->poll())
+    return Stage::Ended;
+  bool abort = false;
+  const QByteArray& rx = link_->rxData();
+  if (rx.size() != headerLength(target_.flight().DeviceID)) {
+    abort = true;
+    if (!link_->report(LinkBytes::lengthMessage(QStringLiteral("GAQ"), rx.size()))) return Stage::Ended;
+    // Nothing at all may have come: then there is no first byte to show.
+    const QString first = rx.isEmpty() ? QString() : QString::number(LinkBytes::byteAt(rx, 1));
+    if (!link_->report(QStringLiteral("Data:") + first)) return Stage::Ended;
+    // The end command goes out whatever happened, with nothing read before or after it.
+    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
+  } else {
+    acceptHeader();
+    const qint32 count = target_.flight().NumSamps;
+    // Counted once: a handler that runs during the waits cannot stretch the loop.
+    const int blocks = blockCount(count);
+    for (int b = 0; b < blocks && !abort; ++b) {
+      if (b > 0 && keepBlock(b - 1, count, abort) == Stage::Ended) return Stage::Ended;
+      if (!abort && fetchBlock(abort) == Stage::Ended) return Stage::Ended;
+    }
+    // The end command, whatever happened; only its wait shows whether the last block was longer.
+    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
+    if (!abort && keepBlock(blocks - 1, count, abort) == Stage::Ended) return Stage::Ended;
+  }
+  if (abort) return link_->report(kNotRespondingMessage) ? Stage::Stop : Stage::Ended;
+  target_.flight().GotData = true;
+  return Stage::Go;
+}
+
+void FlightDownload::acceptHeader() {
+  FlightRecord& r = target_.flight();
+  const Header h = decodeHeader(link_->rxData(), r.DeviceID);
+  // The summary stage's records become the new flight's now.
+  target_.setApogeeText(apogeeText_);
+  if (currents_ == CurrentLabels::Show) {
+    r.MaxIDrogue = drogueCurrent_;
+    r.MaxIMain = mainCurrent_;
+    target_.showCurrents(currentText(drogueCurrent_), currentText(mainCurrent_));
+  } else if (currents_ == CurrentLabels::Hide) {
+    target_.hideCurrents();
+  }
+  r.GotData = false;
+  r.Ground = h.ground;
+  r.NumSamps = h.numSamps;
+  if (h.withOutputs) {
+    r.MainSetting = h.mainSetting;
+    r.ApogeeDelay = h.apogeeDelay;
+    target_.setLabel(DownloadTarget::Label::MainDep, headerMainDepText(h.mainSetting));
+    target_.setLabel(DownloadTarget::Label::ApgDel, headerApgDelText(h.apogeeDelay));
+  }
+  target_.setLabel(DownloadTarget::Label::Ground, groundText(h.ground));
+  target_.setLabel(DownloadTarget::Label::NumSamps, numSampText(h.numSamps));
+  target_.clearComment();
+  target_.refreshWindow();
+}
+
+FlightDownload::Stage FlightDownload::fetchBlock(bool& abort) {
+  QByteArray& rx = link_->rxData();
+  rx.clear();
+  if (!link_->send('d', 0)) return Stage::Ended;
+  TickClock& clock = TickClock::current();
+  const qint64 start = clock.ticks();
+  // Taken as soon as its 48 bytes are in; lost when they are not within 30 ticks.
+  while (!abort && rx.size() < kBlockLength) {
+    if (clock.ticks() > start + kBlockTicks) {
+      abort = true;
+      if (!link_->report(QStringLiteral("only got ") + QString::number(rx.size()) +
+                         QStringLiteral(" in 1/2 sec")))
+        return Stage::Ended;
+    }
+    if (!link_->poll() || !link_->letEventsRun()) return Stage::Ended;
+    // A port closed or opened anew under the transfer sends nothing more.
+    if (abort || rx.size() >= kBlockLength || link_->connectionChanged()) break;
+    if (!link_->waitForBytes(kBlockLength, start + kBlockTicks)) return Stage::Ended;
+  }
+  return rx.size() == kBlockLength ? Stage::Go : blockFailed(abort);
+}
+
+// The wait ends with the 48th byte, and a block that is longer goes on arriving after it: the
+// block is stored only once the next one is asked for, or the end command has had its wait,
+// and no byte more has come meanwhile. Without this, every later block would be read one
+// byte out of step and the flight loaded corrupted.
+FlightDownload::Stage FlightDownload::keepBlock(int block, qint32 numSamps, bool& abort) {
+  if (!link_->poll()) return Stage::Ended;
+  const QByteArray& rx = link_->rxData();
+  if (rx.size() != kBlockLength) return blockFailed(abort);
+  storeBlock(target_.flight(), block, rx, target_.flight().DeviceID);
+  target_.setProgress(progressValue(block, numSamps));
+  return Stage::Go;
+}
+
+FlightDownload::Stage FlightDownload::blockFailed(bool& abort) {
+  abort = true;
+  const qsizetype got = link_->rxData().size();
+  return link_->report(LinkBytes::lengthMessage(QStringLiteral("GAD"), got)) ? Stage::Go : Stage::Ended;
+}
+
+void FlightDownload::complete() {
+  FlightRecord& r = target_.flight();
+  const auto [drogue, main] = firingMarkers(r, r.NumSamps);
+  r.DrogueFired = drogue;
+  r.MainFired = main;
+  const QString apogee = target_.apogeeText();
+  const bool powerLoss = FlightSeries::isPowerLossText(apogee);
+  if (!powerLoss) r.Apogee = apogeeFromText(apogee);
+  // The table is filled after the cut, as the file reader fills it: a power-loss flight shows
+  // no rows past its end marker.
+  if (FlightSeries::powerLossCut(r, powerLoss))
+    target_.setLabel(DownloadTarget::Label::NumSamps, numSampText(r.NumSamps));
+  target_.refillRawData();
+  FlightSeries::deriveSeries(r);
+  const ModelLabels labels = modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
+  if (!labels.model.isEmpty()) {
+    target_.setLabel(DownloadTarget::Label::ApgDel, labels.apgDel);
+    target_.setLabel(DownloadTarget::Label::MainDep, labels.mainDep);
+    target_.setLabel(DownloadTarget::Label::Model, labels.model);
+  }
+  target_.setLabel(DownloadTarget::Label::SerialNumber, QString::number(r.SerialNumber));
+  target_.setLabel(DownloadTarget::Label::FlightNum, QString::number(r.FlightNumber));
+  target_.becomeUntitled();
+  target_.refreshPlot();
+}

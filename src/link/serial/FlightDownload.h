@@ -1,0 +1,80 @@
+#pragma once
+// The download of one flight stored in the altimeter, in its three stages: the summary records
+// (apogee and, on model 3, the firing currents), the transfer (flight header, sample blocks of
+// eight with the progress window advancing, the end command) and the completion (firing markers,
+// power-loss cut, raw-data table, derived series, the rest of the statistics panel).
+//
+// The download talks through the link and writes the flight through a DownloadTarget, the main
+// window in the program. Every wait lets events run: when the link reports that the exchange has
+// to end (the main window or the requester went), the download returns at once and touches the
+// target no more.
+
+#include <QString>
+
+#include "app/logic/FlightRecord.h"
+
+class AltimeterLink;
+
+// What the download writes into besides the link: the flight record and the main window's
+// statistics panel, comment, progress window, raw-data table and document state.
+class DownloadTarget {
+ public:
+  virtual ~DownloadTarget() = default;
+
+  virtual FlightRecord& flight() = 0;
+
+  enum class Label { Ground, NumSamps, MainDep, ApgDel, Model, SerialNumber, FlightNum };
+  virtual void setLabel(Label label, const QString& text) = 0;
+  // The apogee label, which is also the power-loss flag.
+  virtual QString apogeeText() const = 0;
+  virtual void setApogeeText(const QString& text) = 0;
+  // The firing-current labels and their captions: shown with these texts, or hidden.
+  virtual void showCurrents(const QString& drogue, const QString& main) = 0;
+  virtual void hideCurrents() = 0;
+  virtual void clearComment() = 0;
+  // Redraws the main window once the header's labels are in.
+  virtual void refreshWindow() = 0;
+
+  // A new progress window, shown at 0, and its value.
+  virtual void showProgress() = 0;
+  virtual void setProgress(int value) = 0;
+
+  // The completion's last steps: the raw-data table from the flight as it now stands; the flight
+  // as the changed document "Untitled"; the plot drawn anew.
+  virtual void refillRawData() = 0;
+  virtual void becomeUntitled() = 0;
+  virtual void refreshPlot() = 0;
+};
+
+class FlightDownload {
+ public:
+  FlightDownload(AltimeterLink* link, DownloadTarget& target) : link_(link), target_(target) {}
+
+  // GetAlt: downloads the flight in memory slot `slot`. Every failure is reported in its own
+  // message box; the caller learns nothing of the outcome.
+  void run(qint32 slot);
+
+  inline static const QString kNotRespondingMessage = QStringLiteral("Altimeter not responding....");
+
+ private:
+  enum class Stage { Go, Stop, Ended };
+  Stage summary();
+  Stage transfer();
+  void acceptHeader();
+  Stage fetchBlock(bool& abort);
+  Stage keepBlock(int block, qint32 numSamps, bool& abort);
+  Stage blockFailed(bool& abort);
+  void complete();
+
+  AltimeterLink* link_;
+  DownloadTarget& target_;
+  quint8 slot_ = 0;
+
+  // What the summary stage read, kept aside until the flight header is accepted, so that a
+  // download that stops before leaves the loaded flight and its power-loss flag as they were.
+  QString apogeeText_;
+  bool apogeeAccepted_ = false;
+  enum class CurrentLabels { Unchanged, Show, Hide } currents_ = CurrentLabels::Unchanged;
+  qint32 drogueCurrent_ = kNoCurrent;
+  qint32 mainCurrent_ = kNoCurrent;
+};
