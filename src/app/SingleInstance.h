@@ -6,11 +6,16 @@
 // new one. Windows call claimInstance() first thing in their constructor and
 // releaseInstance() when their close is accepted and in their destructor.
 
+#include <utility>
+
 template <class W>
 class SingleInstance {
  public:
-  static W* instance() {
-    if (!current_) new W;  // the constructor claims the slot
+  // A window that is handed its collaborators takes them here; they are used only when no
+  // window is open and one is built.
+  template <class... Args>
+  static W* instance(Args&&... args) {
+    if (!current_) new W(std::forward<Args>(args)...);  // the constructor claims the slot
     return current_;
   }
   static W* existing() { return current_; }

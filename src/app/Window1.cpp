@@ -25,6 +25,7 @@
 #include "app/MenuBar1.h"
 #include "app/logic/PlotHelp.h"
 #include "app/WillDelete.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "link/logic/SerialPortList.h"
 
@@ -57,7 +58,8 @@ QFont bold(QFont f) {
 
 }  // namespace
 
-Window1::Window1() {
+Window1::Window1()
+    : link_(new AltimeterLink(this)), TheRXData(link_->rxData()), PortChosen(link_->portChosen()) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // The five arrays are allocated, zeroed, by FlightRecord; the rest starts at zero.
@@ -304,6 +306,7 @@ void Window1::AddMenuHandlers() {
   bindPlotHandlers();
   bindLinkHandlers();
   bindFileHandlers();
+  bindAltimeterHandlers();
   Event_EnableMenuItems();
 }
 

@@ -43,8 +43,15 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
 
   // ---- link state
   qint32 SerPort = 0;
-  QByteArray TheRXData;  // raw bytes from the altimeter, no text conversion
-  bool PortChosen = false;
+
+ private:
+  // The link holds the receive buffer and the port-chosen flag; it is made first, so that the
+  // two names below can stand for them.
+  AltimeterLink* const link_;
+
+ public:
+  QByteArray& TheRXData;  // raw bytes from the altimeter, no text conversion
+  bool& PortChosen;
 
   // ---- display and printing choices
   bool Farenheit = false;
@@ -205,7 +212,6 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // Data > Acquire: the discard confirmation, the presence test, then the flight-selection
   // window of the model; returns DeleteOK.
   bool _DataAcquire_Action();
-  AltimeterLink* link_ = nullptr;  // created with the window's handlers, a child of the window
 
   // ---- flight files and preferences window (src/files)
   bool _FileOpen_Action();
@@ -220,6 +226,8 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void openDocumentFile(const QString& path);
 
   // ---- altimeter setup, beeper and test (src/altimeter)
+  bool _AltimeterSetup_Action();
+  bool _AltimeterTest_Action();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -234,6 +242,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void bindPlotHandlers();
   void bindLinkHandlers();
   void bindFileHandlers();
+  void bindAltimeterHandlers();
   // Places a control at its design geometry and remembers how its edge locks move it.
   void place(QWidget* w, const QRect& design, int lock, const char* name);
   void _CreateControls0();

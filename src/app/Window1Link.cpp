@@ -84,7 +84,7 @@ class MainWindowTarget : public DownloadTarget {
 }  // namespace
 
 void Window1::bindLinkHandlers() {
-  link_ = new AltimeterLink(Serial1(), &TheRXData, &PortChosen, this);
+  link_->setConnection(Serial1());
   connect(Serial1(), &SerialConnection::DataAvailable, this, &Window1::Serial1_DataAvailable);
   // Queued, so that a close put off by an exchange is carried out once the stack has unwound.
   connect(

@@ -20,7 +20,7 @@ AltimeterLink::Exchange ask(char command, int replyLength, const char* tag) {
 
 qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure) {
   if (exchange(x) != Outcome::Replied) return failure;
-  return bigEndian(*rx_, 1, x.replyLength);
+  return bigEndian(rx_, 1, x.replyLength);
 }
 
 qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
@@ -29,7 +29,7 @@ qint32 AltimeterLink::GetSortieBuf(bool* ok) {
   const Exchange x = ask('g', 1, "GFB");
   const bool replied = exchange(x) == Outcome::Replied;
   if (ok) *ok = replied;
-  return replied ? qint32(bigEndian(*rx_, 1, x.replyLength)) : 0;
+  return replied ? qint32(bigEndian(rx_, 1, x.replyLength)) : 0;
 }
 qint32 AltimeterLink::GetVolts() { return qint32(readValue(ask('v', 2, "GV"), 0)); }
 
@@ -41,7 +41,7 @@ QByteArray AltimeterLink::GetDevID() {
     default:
       // Whatever happened, what the buffer holds now: the reply, what came of it, the last
       // handshake try's bytes, or, with no port, what earlier traffic left.
-      return *rx_;
+      return rx_;
   }
 }
 
@@ -51,12 +51,12 @@ qint32 AltimeterLink::CheckForAlt() {
   x.reportLength = false;
   switch (exchange(x)) {
     case Outcome::Replied:
-      return byteAt(*rx_, 1);
+      return byteAt(rx_, 1);
     case Outcome::NoAnswer:
-      report(LinkBytes::diagnostic(LinkBytes::kDiagNoAnswer, *rx_));
+      report(LinkBytes::diagnostic(LinkBytes::kDiagNoAnswer, rx_));
       return 0;
     case Outcome::WrongLength:
-      report(LinkBytes::diagnostic(LinkBytes::kDiagNoReply, *rx_));
+      report(LinkBytes::diagnostic(LinkBytes::kDiagNoReply, rx_));
       return 0;
     default:
       return 0;
@@ -89,7 +89,7 @@ qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width,
   x.replyLength = width;
   x.tag = QStringLiteral("GS");
   if (exchange(x) != Outcome::Replied) return 0;
-  const qint32 old = qint32(bigEndian(*rx_, 1, width));
+  const qint32 old = qint32(bigEndian(rx_, 1, width));
   const qint32 v = value == -1 ? old : value;
   // Written back high byte first, with no discard, poll or read around it: whatever the
   // altimeter answers stays for the next exchange to drop.
@@ -110,13 +110,13 @@ QByteArray AltimeterLink::GetVTP() {
   volts.checkPort = false;
   const Outcome first = exchange(volts);
   if (first == Outcome::Ended) return reading;
-  if (first == Outcome::Replied) reading += *rx_;
+  if (first == Outcome::Replied) reading += rx_;
   // The temperature and pressure are asked for whatever became of the voltage.
   Exchange sensors = ask('r', 5, "GVTPTP");
   sensors.checkPort = false;
   sensors.commandWait = 75;
   const Outcome second = exchange(sensors);
-  if (second == Outcome::Replied) reading += *rx_;
+  if (second == Outcome::Replied) reading += rx_;
   return reading;
 }
 

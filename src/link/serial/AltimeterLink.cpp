@@ -23,9 +23,7 @@ int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
 }  // namespace
 
-AltimeterLink::AltimeterLink(SerialConnection* connection, QByteArray* rxData, const bool* portChosen,
-                             QObject* owner)
-    : QObject(owner), connection_(connection), rx_(rxData), portChosen_(portChosen), owner_(owner) {}
+AltimeterLink::AltimeterLink(QObject* owner) : QObject(owner), owner_(owner) {}
 
 // A wait that is still sleeping for this link has nothing left to wait for.
 AltimeterLink::~AltimeterLink() { TickClock::current().wakeAll(); }
@@ -73,7 +71,7 @@ bool AltimeterLink::connectionChanged() const {
 // ---- framing
 
 void AltimeterLink::dataAvailable() {
-  rx_->append(connection_->transport().readAll());
+  rx_.append(connection_->transport().readAll());
   TickClock::current().wake();
 }
 
@@ -94,9 +92,9 @@ bool AltimeterLink::waitForBytes(qsizetype count, qint64 lastTick) {
   ++waiting_;
   // At 57600 bit/s the missing bytes cannot all be in sooner than their time on the wire: until
   // a millisecond before that the wait lets them gather, rather than waking for each.
-  clock.rest((count - rx_->size()) * kByteUs - kRestMarginUs);
+  clock.rest((count - rx_.size()) * kByteUs - kRestMarginUs);
   clock.sleepUntil(lastTick + 1, [self, count] {
-    return !self || !self->alive() || self->connectionChanged() || self->rx_->size() >= count;
+    return !self || !self->alive() || self->connectionChanged() || self->rx_.size() >= count;
   });
   if (!self) return false;
   --waiting_;
@@ -131,7 +129,7 @@ bool AltimeterLink::poll() {
 bool AltimeterLink::discardInput() {
   if (!connectionChanged()) connection_->transport().flush();
   if (!poll()) return false;
-  rx_->clear();
+  rx_.clear();
   return true;
 }
 
@@ -155,7 +153,7 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
     if (!discardInput() || !send(13, waitTicks) || !poll()) return Wake::Ended;
     // A port closed or opened anew under the handshake cannot answer it any more.
     if (connectionChanged()) return Wake::NoAnswer;
-    const bool answered = rx_->size() == 1 && rx_->at(0) == '*';
+    const bool answered = rx_.size() == 1 && rx_.at(0) == '*';
     if (!letEventsRun()) return Wake::Ended;
     if (answered) return Wake::Answered;
   }
@@ -189,8 +187,8 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   if (!poll()) return Outcome::Ended;
   // The reply must be whole by now: no further waiting, and a reply of another length is not
   // used in part.
-  if (rx_->size() != x.replyLength) {
-    if (x.reportLength && !report(LinkBytes::lengthMessage(x.tag, rx_->size()))) return Outcome::Ended;
+  if (rx_.size() != x.replyLength) {
+    if (x.reportLength && !report(LinkBytes::lengthMessage(x.tag, rx_.size()))) return Outcome::Ended;
     return Outcome::WrongLength;
   }
   return Outcome::Replied;

@@ -22,10 +22,13 @@ class SerialConnection;
 class AltimeterLink : public QObject {
   Q_OBJECT
  public:
-  // `connection`, `rxData` and `portChosen` are the main window's Serial1, TheRXData and
-  // PortChosen; `owner` is that window, which must outlive them. The link becomes its child.
-  AltimeterLink(SerialConnection* connection, QByteArray* rxData, const bool* portChosen, QObject* owner);
+  // `owner` is the main window; the link becomes its child and ends every exchange once the
+  // owner has gone. The link holds the receive buffer and the port-chosen flag; it talks over
+  // the connection it is given, the main window's Serial1.
+  explicit AltimeterLink(QObject* owner);
   ~AltimeterLink() override;
+  void setConnection(SerialConnection* connection) { connection_ = connection; }
+  SerialConnection* connection() const { return connection_; }
 
   // ---- one exchange at a time
   //
@@ -60,8 +63,11 @@ class AltimeterLink : public QObject {
   //
   // Serial1_DataAvailable: appends every byte pending on the port to the receive buffer.
   void dataAvailable();
-  QByteArray& rxData() { return *rx_; }
-  bool portChosen() const { return *portChosen_; }
+  // TheRXData: the receive buffer every exchange empties before it sends and reads after.
+  QByteArray& rxData() { return rx_; }
+  // PortChosen: a port is open on the connection.
+  bool& portChosen() { return portChosen_; }
+  bool portChosen() const { return portChosen_; }
 
   enum class Wake { Answered, NoAnswer, Ended };
   // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
@@ -129,9 +135,9 @@ class AltimeterLink : public QObject {
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
   qint64 readValue(const Exchange& x, qint64 failure);
 
-  SerialConnection* connection_;
-  QByteArray* rx_;
-  const bool* portChosen_;
+  SerialConnection* connection_ = nullptr;
+  QByteArray rx_;
+  bool portChosen_ = false;
   QPointer<QObject> owner_;
   std::vector<QPointer<QObject>> requesters_;
   int depth_ = 0;           // sessions held

@@ -39,12 +39,12 @@ void FlightDownload::run(qint32 slot) {
     link_->report(LinkBytes::kNoPortMessage);
     return;
   }
-  if (summary() != Stage::Go) return;
-  if (transfer() != Stage::Go) return;
+  if (summary() != Outcome::Go) return;
+  if (transfer() != Outcome::Go) return;
   complete();
 }
 
-FlightDownload::Stage FlightDownload::summary() {
+FlightDownload::Outcome FlightDownload::summary() {
   bool answered = false;  // the last wake-up of the stage
   AltimeterLink::Exchange apogee = summaryRecord('a', slot_, kApogeeLength, "GAFI");
   switch (link_->exchange(apogee)) {
@@ -59,7 +59,7 @@ FlightDownload::Stage FlightDownload::summary() {
     case AltimeterLink::Outcome::NoAnswer:
       break;
     default:
-      return Stage::Ended;
+      return Outcome::Ended;
   }
 
   if (target_.flight().DeviceID == 3) {
@@ -79,58 +79,61 @@ FlightDownload::Stage FlightDownload::summary() {
         answered = false;
         break;
       default:
-        return Stage::Ended;
+        return Outcome::Ended;
     }
   } else {
     currents_ = CurrentLabels::Hide;
   }
 
-  if (!answered && !link_->report(LinkBytes::kNotFoundMessage)) return Stage::Ended;
-  return apogeeAccepted_ ? Stage::Go : Stage::Stop;
+  if (!answered && !link_->report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
+  return apogeeAccepted_ ? Outcome::Go : Outcome::Stop;
 }
 
-FlightDownload::Stage FlightDownload::transfer() {
-  if (!link_->portChosen()) return link_->report(LinkBytes::kNoPortMessage) ? Stage::Stop : Stage::Ended;
+FlightDownload::Outcome FlightDownload::transfer() {
+  auto stopAfter = [this](const QString& message) { return link_->report(message) ? Outcome::Stop : Outcome::Ended; };
+  if (!link_->portChosen()) return stopAfter(LinkBytes::kNoPortMessage);
   target_.showProgress();
   switch (link_->wakeUp(kWakeTicks)) {
     case AltimeterLink::Wake::Answered:
       break;
     case AltimeterLink::Wake::NoAnswer:
-      return link_->report(LinkBytes::kNotFoundMessage) ? Stage::Stop : Stage::Ended;
+      return stopAfter(LinkBytes::kNotFoundMessage);
     case AltimeterLink::Wake::Ended:
-      return Stage::Ended;
+      return Outcome::Ended;
   }
 
   // The header: a single tick after "q", the reply wait after the slot byte.
   if (!link_->discardInput() || !link_->send('q', kAfterQTicks) || !link_->send(slot_, kReplyTicks) ||
       !link_->poll())
-    return Stage::Ended;
-  bool abort = false;
+    return Outcome::Ended;
+  Outcome o = Outcome::Go;
   const QByteArray& rx = link_->rxData();
   if (rx.size() != headerLength(target_.flight().DeviceID)) {
-    abort = true;
-    if (!link_->report(LinkBytes::lengthMessage(QStringLiteral("GAQ"), rx.size()))) return Stage::Ended;
+    o = Outcome::NotResponding;
+    if (!link_->report(LinkBytes::lengthMessage(QStringLiteral("GAQ"), rx.size()))) return Outcome::Ended;
     // Nothing at all may have come: then there is no first byte to show.
     const QString first = rx.isEmpty() ? QString() : QString::number(LinkBytes::byteAt(rx, 1));
-    if (!link_->report(QStringLiteral("Data:") + first)) return Stage::Ended;
+    if (!link_->report(QStringLiteral("Data:") + first)) return Outcome::Ended;
     // The end command goes out whatever happened, with nothing read before or after it.
-    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
+    if (!link_->send('e', kAfterEndTicks)) return Outcome::Ended;
   } else {
     acceptHeader();
     const qint32 count = target_.flight().NumSamps;
     // Counted once: a handler that runs during the waits cannot stretch the loop.
     const int blocks = blockCount(count);
-    for (int b = 0; b < blocks && !abort; ++b) {
-      if (b > 0 && keepBlock(b - 1, count, abort) == Stage::Ended) return Stage::Ended;
-      if (!abort && fetchBlock(abort) == Stage::Ended) return Stage::Ended;
+    for (int b = 0; b < blocks && o == Outcome::Go; ++b) {
+      if (b > 0) o = keepBlock(b - 1, count);
+      if (o == Outcome::Go) o = fetchBlock();
+      if (o == Outcome::Ended) return o;
     }
     // The end command, whatever happened; only its wait shows whether the last block was longer.
-    if (!link_->send('e', kAfterEndTicks)) return Stage::Ended;
-    if (!abort && keepBlock(blocks - 1, count, abort) == Stage::Ended) return Stage::Ended;
+    if (!link_->send('e', kAfterEndTicks)) return Outcome::Ended;
+    if (o == Outcome::Go) o = keepBlock(blocks - 1, count);
+    if (o == Outcome::Ended) return o;
   }
-  if (abort) return link_->report(kNotRespondingMessage) ? Stage::Stop : Stage::Ended;
+  if (o == Outcome::NotResponding) return stopAfter(kNotRespondingMessage);
   target_.flight().GotData = true;
-  return Stage::Go;
+  return Outcome::Go;
 }
 
 void FlightDownload::acceptHeader() {
@@ -160,45 +163,47 @@ void FlightDownload::acceptHeader() {
   target_.refreshWindow();
 }
 
-FlightDownload::Stage FlightDownload::fetchBlock(bool& abort) {
+FlightDownload::Outcome FlightDownload::fetchBlock() {
   QByteArray& rx = link_->rxData();
   rx.clear();
-  if (!link_->send('d', 0)) return Stage::Ended;
+  if (!link_->send('d', 0)) return Outcome::Ended;
   TickClock& clock = TickClock::current();
   const qint64 start = clock.ticks();
   // Taken as soon as its 48 bytes are in; lost when they are not within 30 ticks.
-  while (!abort && rx.size() < kBlockLength) {
+  bool late = false;
+  while (rx.size() < kBlockLength) {
     if (clock.ticks() > start + kBlockTicks) {
-      abort = true;
+      late = true;
       if (!link_->report(QStringLiteral("only got ") + QString::number(rx.size()) +
                          QStringLiteral(" in 1/2 sec")))
-        return Stage::Ended;
+        return Outcome::Ended;
     }
-    if (!link_->poll() || !link_->letEventsRun()) return Stage::Ended;
+    if (!link_->poll() || !link_->letEventsRun()) return Outcome::Ended;
     // A port closed or opened anew under the transfer sends nothing more.
-    if (abort || rx.size() >= kBlockLength || link_->connectionChanged()) break;
-    if (!link_->waitForBytes(kBlockLength, start + kBlockTicks)) return Stage::Ended;
+    if (late || rx.size() >= kBlockLength || link_->connectionChanged()) break;
+    if (!link_->waitForBytes(kBlockLength, start + kBlockTicks)) return Outcome::Ended;
   }
-  return rx.size() == kBlockLength ? Stage::Go : blockFailed(abort);
+  if (rx.size() != kBlockLength) return blockFailed();
+  return late ? Outcome::NotResponding : Outcome::Go;
 }
 
 // The wait ends with the 48th byte, and a block that is longer goes on arriving after it: the
 // block is stored only once the next one is asked for, or the end command has had its wait,
 // and no byte more has come meanwhile. Without this, every later block would be read one
 // byte out of step and the flight loaded corrupted.
-FlightDownload::Stage FlightDownload::keepBlock(int block, qint32 numSamps, bool& abort) {
-  if (!link_->poll()) return Stage::Ended;
+FlightDownload::Outcome FlightDownload::keepBlock(int block, qint32 numSamps) {
+  if (!link_->poll()) return Outcome::Ended;
   const QByteArray& rx = link_->rxData();
-  if (rx.size() != kBlockLength) return blockFailed(abort);
+  if (rx.size() != kBlockLength) return blockFailed();
   storeBlock(target_.flight(), block, rx, target_.flight().DeviceID);
   target_.setProgress(progressValue(block, numSamps));
-  return Stage::Go;
+  return Outcome::Go;
 }
 
-FlightDownload::Stage FlightDownload::blockFailed(bool& abort) {
-  abort = true;
+FlightDownload::Outcome FlightDownload::blockFailed() {
   const qsizetype got = link_->rxData().size();
-  return link_->report(LinkBytes::lengthMessage(QStringLiteral("GAD"), got)) ? Stage::Go : Stage::Ended;
+  return link_->report(LinkBytes::lengthMessage(QStringLiteral("GAD"), got)) ? Outcome::NotResponding
+                                                                             : Outcome::Ended;
 }
 
 void FlightDownload::complete() {

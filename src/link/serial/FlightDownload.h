@@ -57,13 +57,16 @@ class FlightDownload {
   inline static const QString kNotRespondingMessage = QStringLiteral("Altimeter not responding....");
 
  private:
-  enum class Stage { Go, Stop, Ended };
-  Stage summary();
-  Stage transfer();
+  // What became of a stage or a block: carry on; stop, the failure reported already; stop with
+  // "Altimeter not responding...." once the end command is out; or return at once, the link
+  // having ended the exchange.
+  enum class Outcome { Go, Stop, NotResponding, Ended };
+  Outcome summary();
+  Outcome transfer();
   void acceptHeader();
-  Stage fetchBlock(bool& abort);
-  Stage keepBlock(int block, qint32 numSamps, bool& abort);
-  Stage blockFailed(bool& abort);
+  Outcome fetchBlock();
+  Outcome keepBlock(int block, qint32 numSamps);
+  Outcome blockFailed();
   void complete();
 
   AltimeterLink* link_;
