@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Window1.h"
+#include "app/logic/StatisticsPanel.h"
 #include "files/FileDialogs.h"
 #include "files/logic/FlightFile.h"
 #include "link/logic/FlightSeries.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         const FlightFile::ReadResult res = FlightFile::read(f, into);
         FlightSeries::powerLossCut(into, res.powerLoss);
         FlightSeries::deriveSeries(into);
-        (void)FlightFile::panelTexts(into, res.powerLoss);
+        (void)StatisticsPanel::ofFlightRead(into, res.powerLoss);
       },
       minimal);
   const auto [readerAlone, minimal2] = medianMs(

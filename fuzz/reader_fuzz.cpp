@@ -3,6 +3,7 @@
 // and the derivation can take and that writes back and reads again the same.
 #include <QBuffer>
 
+#include "app/logic/StatisticsPanel.h"
 #include "files/logic/FlightFile.h"
 #include "link/logic/FlightSeries.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record->NumSamps < 0 || record->NumSamps > kSampleCapacity) __builtin_trap();
     FlightSeries::powerLossCut(*record, res.powerLoss);
     FlightSeries::deriveSeries(*record);
-    FlightFile::panelTexts(*record, res.powerLoss);
+    StatisticsPanel::ofFlightRead(*record, res.powerLoss);
     // What was read writes back and reads again to the same count.
     QBuffer out;
     out.open(QIODevice::ReadWrite);

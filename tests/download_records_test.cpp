@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/logic/FlightRecord.h"
+#include "app/logic/StatisticsPanel.h"
 #include "link/logic/DownloadRecords.h"
 #include "link/logic/FlightSelection.h"
 #include "sim/SimAltimeter.h"
@@ -20,32 +21,19 @@ class DownloadRecordsTest : public QObject {
  private slots:
   void apogee_data() {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("1502 feet") << bytes({0, 5, 222}) << "1502' AGL";
-    QTest::newRow("zero shows a digit") << bytes({0, 0, 0}) << "0' AGL";
-    QTest::newRow("high byte counts, unsigned") << bytes({254, 255, 255}) << "16711679' AGL";
-    QTest::newRow("power loss, whatever follows") << bytes({255, 12, 34}) << "PWRLOSS";
+    QTest::addColumn<bool>("powerLoss");
+    QTest::addColumn<int>("feet");
+    QTest::newRow("1502 feet") << bytes({0, 5, 222}) << false << 1502;
+    QTest::newRow("high byte counts, unsigned") << bytes({254, 255, 255}) << false << 16711679;
+    QTest::newRow("power loss, whatever follows") << bytes({255, 12, 34}) << true << 0;
   }
   void apogee() {
     QFETCH(QByteArray, reply);
-    QFETCH(QString, text);
-    QCOMPARE(apogeeText(decodeApogee(reply)), text);
-  }
-
-  // The completion reads the apogee back from its label.
-  void apogeeFromItsText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("apogee");
-    QTest::newRow("label") << "1502' AGL" << 1502;
-    QTest::newRow("zero") << "0' AGL" << 0;
-    QTest::newRow("a fraction is truncated") << "12.9 ft" << 12;
-    QTest::newRow("no number") << "PWRLOSS" << 0;
-    QTest::newRow("empty") << "" << 0;
-  }
-  void apogeeFromItsText() {
-    QFETCH(QString, text);
-    QFETCH(int, apogee);
-    QCOMPARE(apogeeFromText(text), apogee);
+    QFETCH(bool, powerLoss);
+    QFETCH(int, feet);
+    const Apogee a = decodeApogee(reply);
+    QCOMPARE(a.powerLoss, powerLoss);
+    QCOMPARE(a.feet, feet);
   }
 
   void currents_data() {
@@ -68,8 +56,8 @@ class DownloadRecordsTest : public QObject {
     const Currents c = decodeCurrents(record);
     QCOMPARE(c.drogue, drogue);
     QCOMPARE(c.main, main);
-    QCOMPARE(currentText(c.drogue), drogueText);
-    QCOMPARE(currentText(c.main), mainText);
+    QCOMPARE(StatisticsPanel::currentText(c.drogue), drogueText);
+    QCOMPARE(StatisticsPanel::currentText(c.main), mainText);
   }
 
   void header_data() {
@@ -107,14 +95,6 @@ class DownloadRecordsTest : public QObject {
       QCOMPARE(h.mainSetting, mainSetting);
       QCOMPARE(h.apogeeDelay, apogeeDelay);
     }
-  }
-
-  void headerLabels() {
-    QCOMPARE(groundText(-2), QStringLiteral("-2' MSL"));
-    QCOMPARE(groundText(850), QStringLiteral("850' MSL"));
-    QCOMPARE(numSampText(16000), QStringLiteral("16000"));
-    QCOMPARE(headerMainDepText(500), QStringLiteral("500' AGL"));
-    QCOMPARE(headerApgDelText(12), QStringLiteral("12 SEC"));
   }
 
   void sample_data() {
@@ -219,35 +199,6 @@ class DownloadRecordsTest : public QObject {
     const auto [d, m] = DownloadRecords::firingMarkers(*r, qint32(temps.size()));
     QCOMPARE(d, drogue);
     QCOMPARE(m, main);
-  }
-
-  void modelLabels_data() {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<QString>("apgDel");
-    QTest::addColumn<QString>("mainDep");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("Wisp") << 1 << "N/A"
-                          << "N/A"
-                          << "Wisp";
-    QTest::newRow("TR300") << 2 << "0 SEC"
-                           << "0' AGL"
-                           << "TR300";
-    QTest::newRow("TRQX") << 3 << "0 SEC"
-                          << "0' AGL"
-                          << "TRQX";
-    QTest::newRow("unknown: untouched") << 7 << ""
-                                        << ""
-                                        << "";
-  }
-  void modelLabels() {
-    QFETCH(int, model);
-    QFETCH(QString, apgDel);
-    QFETCH(QString, mainDep);
-    QFETCH(QString, name);
-    const ModelLabels l = DownloadRecords::modelLabels(model, 0, 0);
-    QCOMPARE(l.apgDel, apgDel);
-    QCOMPARE(l.mainDep, mainDep);
-    QCOMPARE(l.model, name);
   }
 
   // ---- flight selection

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/logic/Format.h"
+#include "app/logic/StatisticsPanel.h"
 #include "app/logic/Temperature.h"
 #include "files/logic/FlightFileLines.h"
 #include "support/FlightFileFixtures.h"
@@ -160,7 +161,7 @@ class FlightFileTest : public QObject {
   void panelTextsOfAFlightRead() {
     FlightRecord r;
     QVERIFY(readBytes(golden(3), r).loaded);
-    FlightFile::PanelTexts p = FlightFile::panelTexts(r, false);
+    StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, false);
     QCOMPARE(p.model, QStringLiteral("TRQX"));
     QCOMPARE(p.serialNumber, QStringLiteral("65535"));
     QCOMPARE(p.apogee, QStringLiteral("12345' AGL"));
@@ -174,7 +175,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(p.maxIM, QStringLiteral("--"));
 
     QVERIFY(readBytes(golden(1), r).loaded);
-    p = FlightFile::panelTexts(r, true);
+    p = StatisticsPanel::ofFlightRead(r, true);
     QCOMPARE(p.model, QStringLiteral("Wisp"));
     QCOMPARE(p.apogee, QStringLiteral("PWRLOSS"));
     QCOMPARE(p.ground, QStringLiteral("5280' MSL"));

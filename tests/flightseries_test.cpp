@@ -91,13 +91,6 @@ class FlightSeriesTest : public QObject {
     FlightSeries::deriveSeries(r);
   }
 
-  void powerLossText() {
-    QVERIFY(FlightSeries::isPowerLossText(QStringLiteral("PWRLOSS")));
-    QVERIFY(FlightSeries::isPowerLossText(QStringLiteral("PwrLoss")));
-    QVERIFY(!FlightSeries::isPowerLossText(QStringLiteral(" PWRLOSS")));
-    QVERIFY(!FlightSeries::isPowerLossText(QStringLiteral("1502' AGL")));
-  }
-
   void linearClimbHasConstantVelocity() {
     FlightRecord r = flight(100, [](int i) { return 10 * i; });
     FlightSeries::deriveSeries(r);

@@ -7,14 +7,15 @@
 #include <QPointer>
 #include <QTextEdit>
 
-#include "app/logic/Alerts.h"
 #include "app/Canvas.h"
+#include "app/Window1.h"
+#include "app/logic/Alerts.h"
 #include "app/logic/FileTypes.h"
 #include "app/logic/Format.h"
-#include "app/Window1.h"
+#include "app/logic/StatisticsPanel.h"
 #include "files/FileDialogs.h"
-#include "files/logic/FlightFile.h"
 #include "files/Preferences.h"
+#include "files/logic/FlightFile.h"
 #include "files/logic/OpenDocuments.h"
 #include "link/logic/FlightSeries.h"
 
@@ -48,7 +49,7 @@ bool savable(const Window1& w) {
 
 void showFlightRead(Window1& w, const FlightRecord& read, const FlightFile::ReadResult& res) {
   static_cast<FlightRecord&>(w) = read;
-  FlightFile::PanelTexts p = FlightFile::panelTexts(w, res.powerLoss);
+  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(w, res.powerLoss);
   w.ModelText()->setText(p.model);
   w.SerialNumberText()->setText(p.serialNumber);
   w.ApogeeText()->setText(p.apogee);
@@ -60,12 +61,12 @@ void showFlightRead(Window1& w, const FlightRecord& read, const FlightFile::Read
   }
   for (QLabel* l : {w.MaxID(), w.MaxIM(), w.MaxIDLabel(), w.MaxIMLabel()}) l->setVisible(p.showCurrents);
 
-  if (FlightSeries::powerLossCut(w, FlightSeries::isPowerLossText(w.ApogeeText()->text())))
-    w.NumSampText()->setText(Format(w.NumSamps, QStringLiteral("#####")));
+  if (FlightSeries::powerLossCut(w, StatisticsPanel::isPowerLoss(w.ApogeeText()->text())))
+    w.NumSampText()->setText(StatisticsPanel::numSampText(w.NumSamps));
   w.refillRawDataTable(true);
   FlightSeries::deriveSeries(w);
 
-  p = FlightFile::panelTexts(w, res.powerLoss);  // the count after the cut
+  p = StatisticsPanel::ofFlightRead(w, res.powerLoss);  // the count after the cut
   w.GotData = true;
   w.FileChanged = false;
   w.setWindowTitle(w.CurrentFileName);

@@ -10,11 +10,12 @@
 
 #include "app/Canvas.h"
 #include "app/Window1.h"
+#include "app/logic/StatisticsPanel.h"
+#include "plot/Inspector.h"
+#include "plot/PageSetup.h"
+#include "plot/logic/NiceNumbers.h"
 #include "plot/render/FlightPlot.h"
 #include "plot/render/FlightReport.h"
-#include "plot/Inspector.h"
-#include "plot/logic/NiceNumbers.h"
-#include "plot/PageSetup.h"
 #include "plot/render/RawDataTable.h"
 
 namespace {
@@ -29,7 +30,7 @@ PlotChoices choicesOf(Window1& w) {
                                                      : AuxSeries::Voltage;
   c.fahrenheit = w.Farenheit;
   c.plotNegAlts = w.PlotNegAlts;
-  c.powerLoss = w.ApogeeText()->text().compare(QLatin1String("PWRLOSS"), Qt::CaseInsensitive) == 0;
+  c.powerLoss = StatisticsPanel::isPowerLoss(w.ApogeeText()->text());
   return c;
 }
 

@@ -2,27 +2,28 @@
 
 namespace Models {
 
-QString name(int code) {
-  switch (code) {
-    case 1: return QStringLiteral("Wisp");
-    case 2: return QStringLiteral("TR300");
-    case 3: return QStringLiteral("TRQX");
-    default: return QStringLiteral("?????");
-  }
+namespace {
+
+const Model kModels[] = {
+    {1, QStringLiteral("Wisp"), 31, false, false, false, 100, QStringLiteral("#.00"), 190, 4, 11000, 8000,
+     8000, 445},
+    {2, QStringLiteral("TR300"), 31, true, false, false, 10, QStringLiteral("#.0"), 0, 7, 11000, 8000, 8000,
+     255},
+    {3, QStringLiteral("TRQX"), 16, true, true, true, 10, QStringLiteral("#.0"), 0, 7, 23000, 16000, 16000,
+     255},
+};
+const Model kUnknown = {
+    0,  QStringLiteral("?????"), 0, false, false, false, 10, QStringLiteral("#.0"), 0, 7, 11000, 8000, 8000,
+    255};
+
+}  // namespace
+
+const Model& of(int code) {
+  for (const Model& m : kModels)
+    if (m.code == code) return m;
+  return kUnknown;
 }
 
-int flightSlots(int code) {
-  switch (code) {
-    case 1:
-    case 2: return 31;
-    case 3: return 16;
-    default: return 0;
-  }
-}
-
-bool hasOutputs(int code) { return code == 2 || code == 3; }
-bool hasFiringCurrents(int code) { return code == 3; }
-bool hasBeeper(int code) { return code == 3; }
-double voltsPerUnit(int code) { return code == 1 ? 0.01 : 0.1; }
+bool isKnown(int code) { return &of(code) != &kUnknown; }
 
 }  // namespace Models

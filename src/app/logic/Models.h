@@ -1,15 +1,44 @@
 #pragma once
-// The three altimeter models, told apart by the model code the altimeter reports.
+// The three altimeter models, told apart by the model code the altimeter reports, and every
+// fact the program knows of each. A code outside the table gets the facts of `unknown`: it has
+// no name ("?????"), no flight slots and no outputs, and its numbers are those of models 2
+// and 3 (a tenth of a volt a unit, a 7-byte flight header with the deployment settings).
 
 #include <QString>
 
 namespace Models {
 
-QString name(int code);            // "Wisp", "TR300", "TRQX", else "?????"
-int flightSlots(int code);         // 31 on models 1 and 2, 16 on model 3, 0 otherwise
-bool hasOutputs(int code);         // deployment outputs, main deploy, apogee delay, presets
-bool hasFiringCurrents(int code);  // model 3 only
-bool hasBeeper(int code);          // model 3 only
-double voltsPerUnit(int code);     // 0.01 on model 1, 0.1 on the others
+struct Model {
+  int code;
+  QString name;              // "Wisp", "TR300", "TRQX"; "?????" for an unknown code
+  int flightSlots;           // the altimeter's flight memory: 31, 31, 16; 0 for an unknown code
+  bool hasOutputs;           // deployment outputs, main deploy, apogee delay, presets
+  bool hasFiringCurrents;    // peak firing currents are recorded
+  bool hasBeeper;            // the beeper frequency can be set
+  int unitsPerVolt;          // a stored battery value's unit: 100 a volt on model 1, 10 otherwise
+  QString voltsPattern;      // how the raw-data table shows a voltage: "#.00" on model 1, "#.0"
+  int batteryOffset;         // added to a downloaded battery byte: 190 on model 1
+  int headerLength;          // bytes of the flight header reply: 4 on model 1, 7 otherwise
+  qint32 believedSamples;    // a header's sample count above this is not believed...
+  qint32 largestFlight;      // ...and the largest flight the memory holds is taken instead
+  int powerLossScanLimit;    // how far the power-loss end marker is looked for
+  int powerLossMarkerVolts;  // the end marker's battery value
+};
+
+// The facts of a model code; `unknown` ones for a code outside the table.
+const Model& of(int code);
+// True for the three codes of the table.
+bool isKnown(int code);
+
+inline QString name(int code) { return of(code).name; }
+inline int flightSlots(int code) { return of(code).flightSlots; }
+inline bool hasOutputs(int code) { return of(code).hasOutputs; }
+inline bool hasFiringCurrents(int code) { return of(code).hasFiringCurrents; }
+inline bool hasBeeper(int code) { return of(code).hasBeeper; }
+inline double voltsPerUnit(int code) { return 1.0 / of(code).unitsPerVolt; }
+// A stored battery value in volts, divided as the displays divide it.
+inline double volts(int code, qint32 stored) { return stored / double(of(code).unitsPerVolt); }
+// The flight header carries the main deploy altitude and apogee delay (every code but 1).
+inline bool headerHasDeployment(int code) { return of(code).headerLength == 7; }
 
 }  // namespace Models

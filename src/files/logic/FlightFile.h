@@ -60,12 +60,4 @@ ReadResult read(QIODevice& in, FlightRecord& r);
 // the first character that cannot continue it; 0 when it begins with no number.
 double leadingValue(QByteArrayView text);
 
-// The statistics panel's texts for a flight just read.
-struct PanelTexts {
-  QString model, serialNumber, apogee, flightNumber, ground, numSamps, mainDeploy, apogeeDelay;
-  bool showCurrents = false;  // model 3: the firing-current labels are shown with these texts
-  QString maxID, maxIM;
-};
-PanelTexts panelTexts(const FlightRecord& r, bool powerLoss);
-
 }  // namespace FlightFile

@@ -100,8 +100,8 @@ inline char* putTemperature(char* p, qint32 raw, bool fahrenheit) {
   return putHundredths(p, fahrenheit ? dividedRounded(c * 180 + 320000, 100) : c);
 }
 
-inline char* putVolts(char* p, qint32 raw, bool model1) {
-  return putHundredths(p, model1 ? qint64(raw) : qint64(raw) * 10);
+inline char* putVolts(char* p, qint32 raw, int hundredthsPerUnit) {
+  return putHundredths(p, qint64(raw) * hundredthsPerUnit);
 }
 
 }  // namespace
@@ -206,9 +206,9 @@ void SampleFormatter::appendLines(QByteArray& out, const FlightRecord& r, int fr
   char* p = base + used;
   TimeText time(from);
   const bool fahrenheit = fahrenheit_;
-  const bool model1 = model1_;
+  const int perUnit = hundredthsPerUnit_;
   LastValue temperature([fahrenheit](char* q, qint32 raw) { return putTemperature(q, raw, fahrenheit); });
-  LastValue volts([model1](char* q, qint32 raw) { return putVolts(q, raw, model1); });
+  LastValue volts([perUnit](char* q, qint32 raw) { return putVolts(q, raw, perUnit); });
   for (int i = from; i < to; ++i, time.advance()) {
     const float velocity = r.Velocity[i];
     const bool fast = fastVelocity(velocity);
@@ -256,7 +256,7 @@ QByteArray SampleFormatter::temperature(qint32 raw) const {
 
 QByteArray SampleFormatter::volts(qint32 raw) const {
   char buf[kFieldMax];
-  return QByteArray(buf, putVolts(buf, raw, model1_) - buf);
+  return QByteArray(buf, putVolts(buf, raw, hundredthsPerUnit_) - buf);
 }
 
 }  // namespace FlightFile::Lines

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/logic/FlightRecord.h"
+#include "app/logic/Models.h"
 
 namespace FlightFile::Lines {
 
@@ -42,7 +43,8 @@ inline qint64 roundHalfAway(double v) {
 // too large for that, or not finite, go through the formatter itself.
 class SampleFormatter {
  public:
-  SampleFormatter(bool fahrenheit, int deviceId) : fahrenheit_(fahrenheit), model1_(deviceId == 1) {}
+  SampleFormatter(bool fahrenheit, int deviceId)
+      : fahrenheit_(fahrenheit), hundredthsPerUnit_(100 / Models::of(deviceId).unitsPerVolt) {}
   // Appends the sample lines of samples from to to - 1, each with its line end.
   void appendLines(QByteArray& out, const FlightRecord& r, int from, int to) const;
 
@@ -58,7 +60,7 @@ class SampleFormatter {
   // 32-bit values, velocities below 1e9), plus what a short copy writes past the last.
   static constexpr int kMaxLine = 96;
   bool fahrenheit_;
-  bool model1_;
+  int hundredthsPerUnit_;  // a stored battery value in hundredths of a volt
 };
 
 }  // namespace FlightFile::Lines

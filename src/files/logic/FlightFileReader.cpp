@@ -268,7 +268,7 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   r.NumSamps = toInt(count);
   if (r.NumSamps < 0 || r.NumSamps > kSampleCapacity) return result;
 
-  const double voltScale = model == 1 ? 100.0 : 10.0;
+  const double voltScale = Models::of(model).unitsPerVolt;
   for (int i = 0; i < r.NumSamps; ++i) {
     lines.next(line);  // missing lines read as empty ones
     // The first four commas; a missing one leaves its field, and those after it, at 0.
@@ -286,30 +286,6 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   result.comment = utf8(comment);
   result.loaded = true;
   return result;
-}
-
-PanelTexts panelTexts(const FlightRecord& r, bool powerLoss) {
-  PanelTexts p;
-  p.model = Models::name(r.DeviceID);
-  p.serialNumber = QString::number(r.SerialNumber);
-  p.apogee = powerLoss ? QStringLiteral("PWRLOSS")
-                       : Format(r.Apogee, QStringLiteral("#####0")) + QStringLiteral("' AGL");
-  p.flightNumber = QString::number(r.FlightNumber);
-  p.ground = Format(r.Ground, QStringLiteral("-####0")) + QStringLiteral("' MSL");
-  p.numSamps = Format(r.NumSamps, QStringLiteral("####0"));
-  if (Models::hasOutputs(r.DeviceID)) {
-    p.mainDeploy = Format(r.MainSetting, QStringLiteral("###0")) + QStringLiteral("' AGL");
-    p.apogeeDelay = Format(r.ApogeeDelay, QStringLiteral("#0")) + QStringLiteral(" SEC");
-  } else {
-    p.mainDeploy = p.apogeeDelay = QStringLiteral("N/A");
-  }
-  p.showCurrents = Models::hasFiringCurrents(r.DeviceID);
-  auto current = [](int amps) {
-    return amps == kNoCurrent ? QStringLiteral("--") : Format(amps, QStringLiteral("#0")) + QLatin1Char('A');
-  };
-  p.maxID = current(r.MaxIDrogue);
-  p.maxIM = current(r.MaxIMain);
-  return p;
 }
 
 }  // namespace FlightFile

@@ -35,7 +35,7 @@ QStringList commentLines(const QString& comment) {
 }  // namespace
 
 QByteArray modelLine(int deviceId) {
-  if (!Models::flightSlots(deviceId)) return {};
+  if (!Models::isKnown(deviceId)) return {};
   return QByteArrayLiteral("Zelvane ") + Models::name(deviceId).toLatin1();
 }
 

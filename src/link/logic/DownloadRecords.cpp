@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/logic/Format.h"
 #include "app/logic/Models.h"
 #include "link/logic/LinkBytes.h"
 
@@ -30,57 +29,25 @@ Apogee decodeApogee(const QByteArray& reply) {
   return a;
 }
 
-QString apogeeText(const Apogee& apogee) {
-  if (apogee.powerLoss) return QStringLiteral("PWRLOSS");
-  return Format(apogee.feet, QStringLiteral("#####0")) + QStringLiteral("' AGL");
-}
-
-qint32 apogeeFromText(const QString& text) {
-  const QString t = text.trimmed();
-  int i = 0;
-  if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-  while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
-  bool ok = false;
-  const qint64 v = t.left(i).toLongLong(&ok);
-  if (!ok) return 0;
-  return qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
-}
-
 Currents decodeCurrents(const QByteArray& record) { return {byteAt(record, 1), byteAt(record, 2)}; }
 
-QString currentText(qint32 amps) {
-  if (amps == kNoCurrent) return QStringLiteral("--");
-  return Format(amps, QStringLiteral("#0")) + QStringLiteral("A");
-}
-
-int headerLength(int deviceId) { return deviceId == 1 ? 4 : 7; }
+int headerLength(int deviceId) { return Models::of(deviceId).headerLength; }
 
 qint32 capSampleCount(qint64 count, int deviceId) {
-  if (deviceId == 3) return count > 23000 ? 16000 : qint32(count);
-  return count > 11000 ? 8000 : qint32(count);
+  const Models::Model& m = Models::of(deviceId);
+  return count > m.believedSamples ? m.largestFlight : qint32(count);
 }
 
 Header decodeHeader(const QByteArray& reply, int deviceId) {
   Header h;
   h.ground = signed16(bigEndian(reply, 1, 2));
   h.numSamps = capSampleCount(bigEndian(reply, 3, 2), deviceId);
-  h.withOutputs = headerLength(deviceId) == 7;
+  h.withOutputs = Models::headerHasDeployment(deviceId);
   if (h.withOutputs) {
     h.mainSetting = qint32(bigEndian(reply, 5, 2));
     h.apogeeDelay = byteAt(reply, 7);
   }
   return h;
-}
-
-QString groundText(qint32 ground) {
-  return Format(ground, QStringLiteral("-#####")) + QStringLiteral("' MSL");
-}
-QString numSampText(qint32 numSamps) { return Format(numSamps, QStringLiteral("#####")); }
-QString headerMainDepText(qint32 feet) {
-  return Format(feet, QStringLiteral("####")) + QStringLiteral("' AGL");
-}
-QString headerApgDelText(qint32 seconds) {
-  return Format(seconds, QStringLiteral("##")) + QStringLiteral(" SEC");
 }
 
 Sample decodeSample(const QByteArray& block, int k, int deviceId) {
@@ -89,7 +56,7 @@ Sample decodeSample(const QByteArray& block, int k, int deviceId) {
   const qint64 u = bigEndian(block, at, 3);
   s.altitude = u > 10000000 ? qint32(u - 16777216) : qint32(u);
   s.temperature = signed16(bigEndian(block, at + 3, 2));
-  s.battery = byteAt(block, at + 5) + (deviceId == 1 ? 190 : 0);
+  s.battery = byteAt(block, at + 5) + Models::of(deviceId).batteryOffset;
   return s;
 }
 
@@ -130,20 +97,6 @@ std::pair<qint32, qint32> firingMarkers(const FlightRecord& r, qint32 count) {
     if (t < -50) main = i - 1;
   }
   return {drogue, main};
-}
-
-ModelLabels modelLabels(int deviceId, qint32 apogeeDelay, qint32 mainSetting) {
-  ModelLabels l;
-  if (deviceId == 1) {
-    l.apgDel = l.mainDep = QStringLiteral("N/A");
-  } else if (deviceId == 2 || deviceId == 3) {
-    l.apgDel = Format(apogeeDelay, QStringLiteral("#0")) + QStringLiteral(" SEC");
-    l.mainDep = Format(mainSetting, QStringLiteral("###0")) + QStringLiteral("' AGL");
-  } else {
-    return l;
-  }
-  l.model = Models::name(deviceId);
-  return l;
 }
 
 }  // namespace DownloadRecords

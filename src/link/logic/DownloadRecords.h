@@ -1,7 +1,7 @@
 #pragma once
 // The replies of a flight download, decoded without any window or port: the apogee reply, the
-// firing-current record, the flight header and the sample blocks, with the texts the statistics
-// panel shows for them and the progress the transfer reports.
+// firing-current record, the flight header and the sample blocks, with the progress the
+// transfer reports. The statistics panel's texts for them are StatisticsPanel's.
 
 #include <QByteArray>
 #include <QString>
@@ -24,10 +24,6 @@ struct Apogee {
   qint32 feet = 0;
 };
 Apogee decodeApogee(const QByteArray& reply);
-// "PWRLOSS", or the apogee with "#####0" and "' AGL".
-QString apogeeText(const Apogee& apogee);
-// The number an apogee text starts with, truncated toward zero; 0 when it starts with none.
-qint32 apogeeFromText(const QString& text);
 
 // ---- the firing-current record ("d" and the slot): bytes 1 and 2 are the flight's peak
 // drogue and main currents in amperes, 255 for no reading.
@@ -36,8 +32,6 @@ struct Currents {
   qint32 main = kNoCurrent;
 };
 Currents decodeCurrents(const QByteArray& record);
-// "--" for no reading, else the amperes with "#0" and "A".
-QString currentText(qint32 amps);
 
 // ---- the flight header ("q" and the slot): 4 bytes on model 1, 7 on the others.
 int headerLength(int deviceId);
@@ -53,12 +47,6 @@ Header decodeHeader(const QByteArray& reply, int deviceId);
 // The sample count as the altimeter's memory can hold it: above 23000 on model 3 or 11000 on
 // the others the count is not believed, and the largest flight recorded is taken instead.
 qint32 capSampleCount(qint64 count, int deviceId);
-
-// The labels the header fills while the transfer runs.
-QString groundText(qint32 ground);         // "-#####" + "' MSL"
-QString numSampText(qint32 numSamps);      // "#####"
-QString headerMainDepText(qint32 feet);    // "####" + "' AGL"
-QString headerApgDelText(qint32 seconds);  // "##" + " SEC"
 
 // ---- sample blocks (a bare "d"): 48 bytes, sample k at 6k: altitude 24 bits (above 10000000
 // negative, by two's complement), temperature 16 bits signed, battery byte (+190 on model 1).
@@ -82,12 +70,5 @@ int progressValue(int block, qint32 numSamps);
 // whose temperature reads above 100 C (drogue) and, once that is taken off, below -50 C (main);
 // kNotFired when no sample carries one.
 std::pair<qint32, qint32> firingMarkers(const FlightRecord& r, qint32 count);
-
-// The labels the completion fills by model code: apogee delay, main deploy and model. Empty
-// texts for a code outside the model table, whose labels are left as they are.
-struct ModelLabels {
-  QString apgDel, mainDep, model;
-};
-ModelLabels modelLabels(int deviceId, qint32 apogeeDelay, qint32 mainSetting);
 
 }  // namespace DownloadRecords

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/logic/Models.h"
+
 namespace FlightSeries {
 
 namespace {
@@ -62,12 +64,8 @@ void wideMeans(const std::vector<qint32>& w, SampleArray<float>& s, int first, i
 
 }  // namespace
 
-bool isPowerLossText(const QString& apogeeText) {
-  return apogeeText.compare(QLatin1String("PWRLOSS"), Qt::CaseInsensitive) == 0;
-}
-
-int powerLossScanLimit(int deviceId) { return deviceId == 3 ? 16000 : 8000; }
-int powerLossMarkerVolts(int deviceId) { return deviceId == 1 ? 445 : 255; }
+int powerLossScanLimit(int deviceId) { return Models::of(deviceId).powerLossScanLimit; }
+int powerLossMarkerVolts(int deviceId) { return Models::of(deviceId).powerLossMarkerVolts; }
 
 bool powerLossCut(FlightRecord& r, bool powerLoss) {
   if (!powerLoss) return false;

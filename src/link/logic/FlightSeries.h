@@ -11,9 +11,6 @@
 
 namespace FlightSeries {
 
-// The apogee label reads "PWRLOSS" (in any letter case) for a flight ended by power loss.
-bool isPowerLossText(const QString& apogeeText);
-
 // How far the end marker is looked for: 16000 samples on model 3, 8000 on every other code.
 int powerLossScanLimit(int deviceId);
 // The battery value of the end marker: 445 on model 1, 255 on every other code.

@@ -1,9 +1,11 @@
 #include "link/serial/FlightDownload.h"
 
-#include "link/serial/AltimeterLink.h"
+#include "app/logic/Models.h"
+#include "app/logic/StatisticsPanel.h"
 #include "link/logic/DownloadRecords.h"
 #include "link/logic/FlightSeries.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/TickClock.h"
 
 using namespace DownloadRecords;
@@ -50,7 +52,10 @@ FlightDownload::Outcome FlightDownload::summary() {
   switch (link_->exchange(apogee)) {
     case AltimeterLink::Outcome::Replied:
       answered = true;
-      apogeeText_ = apogeeText(decodeApogee(link_->rxData()));
+      {
+        const Apogee a = decodeApogee(link_->rxData());
+        apogeeText_ = StatisticsPanel::apogeeText(a.powerLoss, a.feet);
+      }
       apogeeAccepted_ = true;
       break;
     case AltimeterLink::Outcome::WrongLength:
@@ -62,7 +67,7 @@ FlightDownload::Outcome FlightDownload::summary() {
       return Outcome::Ended;
   }
 
-  if (target_.flight().DeviceID == 3) {
+  if (Models::hasFiringCurrents(target_.flight().DeviceID)) {
     switch (link_->exchange(summaryRecord('d', slot_, kCurrentsLength, "GACUR"))) {
       case AltimeterLink::Outcome::Replied: {
         answered = true;
@@ -90,7 +95,9 @@ FlightDownload::Outcome FlightDownload::summary() {
 }
 
 FlightDownload::Outcome FlightDownload::transfer() {
-  auto stopAfter = [this](const QString& message) { return link_->report(message) ? Outcome::Stop : Outcome::Ended; };
+  auto stopAfter = [this](const QString& message) {
+    return link_->report(message) ? Outcome::Stop : Outcome::Ended;
+  };
   if (!link_->portChosen()) return stopAfter(LinkBytes::kNoPortMessage);
   target_.showProgress();
   switch (link_->wakeUp(kWakeTicks)) {
@@ -144,7 +151,8 @@ void FlightDownload::acceptHeader() {
   if (currents_ == CurrentLabels::Show) {
     r.MaxIDrogue = drogueCurrent_;
     r.MaxIMain = mainCurrent_;
-    target_.showCurrents(currentText(drogueCurrent_), currentText(mainCurrent_));
+    target_.showCurrents(StatisticsPanel::currentText(drogueCurrent_),
+                         StatisticsPanel::currentText(mainCurrent_));
   } else if (currents_ == CurrentLabels::Hide) {
     target_.hideCurrents();
   }
@@ -154,11 +162,11 @@ void FlightDownload::acceptHeader() {
   if (h.withOutputs) {
     r.MainSetting = h.mainSetting;
     r.ApogeeDelay = h.apogeeDelay;
-    target_.setLabel(DownloadTarget::Label::MainDep, headerMainDepText(h.mainSetting));
-    target_.setLabel(DownloadTarget::Label::ApgDel, headerApgDelText(h.apogeeDelay));
+    target_.setLabel(DownloadTarget::Label::MainDep, StatisticsPanel::headerMainDepText(h.mainSetting));
+    target_.setLabel(DownloadTarget::Label::ApgDel, StatisticsPanel::headerApgDelText(h.apogeeDelay));
   }
-  target_.setLabel(DownloadTarget::Label::Ground, groundText(h.ground));
-  target_.setLabel(DownloadTarget::Label::NumSamps, numSampText(h.numSamps));
+  target_.setLabel(DownloadTarget::Label::Ground, StatisticsPanel::headerGroundText(h.ground));
+  target_.setLabel(DownloadTarget::Label::NumSamps, StatisticsPanel::numSampText(h.numSamps));
   target_.clearComment();
   target_.refreshWindow();
 }
@@ -212,15 +220,16 @@ void FlightDownload::complete() {
   r.DrogueFired = drogue;
   r.MainFired = main;
   const QString apogee = target_.apogeeText();
-  const bool powerLoss = FlightSeries::isPowerLossText(apogee);
-  if (!powerLoss) r.Apogee = apogeeFromText(apogee);
+  const bool powerLoss = StatisticsPanel::isPowerLoss(apogee);
+  if (!powerLoss) r.Apogee = StatisticsPanel::apogeeFromText(apogee);
   // The table is filled after the cut, as the file reader fills it: a power-loss flight shows
   // no rows past its end marker.
   if (FlightSeries::powerLossCut(r, powerLoss))
-    target_.setLabel(DownloadTarget::Label::NumSamps, numSampText(r.NumSamps));
+    target_.setLabel(DownloadTarget::Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
   target_.refillRawData();
   FlightSeries::deriveSeries(r);
-  const ModelLabels labels = modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
+  const StatisticsPanel::ModelLabels labels =
+      StatisticsPanel::modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
   if (!labels.model.isEmpty()) {
     target_.setLabel(DownloadTarget::Label::ApgDel, labels.apgDel);
     target_.setLabel(DownloadTarget::Label::MainDep, labels.mainDep);

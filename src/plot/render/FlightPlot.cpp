@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/logic/Format.h"
+#include "app/logic/Models.h"
 #include "app/logic/Temperature.h"
 #include "plot/logic/NiceNumbers.h"
 #include "plot/logic/PageMetrics.h"
@@ -81,7 +82,7 @@ class PlotPainter {
     if (c_.rawAlt) altitudeCurve(kRaw, [this](int i) { return double(f_.AltData[i]); });
     if (c_.smoothAlt) altitudeCurve(kSmooth, [this](int i) { return double(f_.SmoothAlt[i]); });
     if (auxDrawn) auxiliaryCurve();
-    if (altitudeSeries && s_.markers && (f_.DeviceID == 2 || f_.DeviceID == 3)) {
+    if (altitudeSeries && s_.markers && Models::hasOutputs(f_.DeviceID)) {
       // On the screen the letters take the font the labels left set: the auxiliary labels' when
       // they were drawn, else the canvas's own face at the time labels' size.
       if (!screen_)
@@ -231,7 +232,7 @@ class PlotPainter {
           values_[size_t(i)] = float(decodeTemperature(f_.TempData[i], c_.fahrenheit));
           break;
         case AuxSeries::Voltage:
-          values_[size_t(i)] = float(f_.DeviceID == 1 ? f_.VoltData[i] / 100.0 : f_.VoltData[i] / 10.0);
+          values_[size_t(i)] = float(Models::volts(f_.DeviceID, f_.VoltData[i]));
           break;
         case AuxSeries::Velocity:
           values_[size_t(i)] = f_.Velocity[i];

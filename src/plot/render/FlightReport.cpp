@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/logic/Format.h"
-#include "app/render/Images.h"
 #include "app/logic/Models.h"
+#include "app/logic/StatisticsPanel.h"
+#include "app/render/Images.h"
 #include "plot/logic/PlotMath.h"
 #include "plot/render/PlotText.h"
 
@@ -14,13 +14,16 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 const QString kCourier = QStringLiteral("Courier");
 
-// The report prints no name for a model outside the table.
-QString modelName(int code) { return Models::flightSlots(code) ? Models::name(code) : QString(); }
-
 class ReportPainter {
  public:
   ReportPainter(QPainter& g, const PageMetrics& p, const FlightRecord& f, const ReportInputs& in)
-      : g_(g), p_(p), f_(f), in_(in), xs_(Int(0.11 * p.W)) {}
+      : g_(g),
+        p_(p),
+        f_(f),
+        in_(in),
+        panel_(StatisticsPanel::ofReport(f, in.choices.powerLoss,
+                                         drawnSampleCount(f.NumSamps, in.choices.powerLoss))),
+        xs_(Int(0.11 * p.W)) {}
 
   void run() {
     g_.save();
@@ -81,16 +84,13 @@ class ReportPainter {
   }
 
   void firingCurrents() {
-    if (f_.DeviceID != 3) return;
-    auto current = [](qint32 v) {
-      return v == kNoCurrent ? QStringLiteral("--") : QString::number(v) + QLatin1Char('A');
-    };
+    if (!Models::hasFiringCurrents(f_.DeviceID)) return;
     font(kArial, 10);
     text(0.2165, 0.97314, QStringLiteral("PID: "));
     text(0.2765, 0.97314, QStringLiteral("PIM: "));
     font(kCourier, 10);
-    text(0.245, 0.97314, current(f_.MaxIDrogue));
-    text(0.305, 0.97314, current(f_.MaxIMain));
+    text(0.245, 0.97314, panel_.maxID);
+    text(0.305, 0.97314, panel_.maxIM);
   }
 
   void headings() {
@@ -111,26 +111,15 @@ class ReportPainter {
       // One blank's width stands between a caption and its value.
       drawTextAt(g_, Int(xs_ - textWidth(g_, caption + QLatin1Char(' '))), Y(kRows[r]), caption);
     }
-    const bool outputs = f_.DeviceID != 1;
-    const QString na = QStringLiteral("N/A");
-    const QString values[] = {
-        in_.choices.powerLoss ? QStringLiteral("PWRLOSS")
-                              : Format(f_.Apogee, QStringLiteral("#####0")) + "'AGL",
-        Format(f_.Ground, QStringLiteral("-####0")) + "'MSL",
-        Format(drawnSampleCount(f_.NumSamps, in_.choices.powerLoss), QStringLiteral("#####")),
-        outputs ? Format(f_.MainSetting, QStringLiteral("####")) + "'AGL" : na,
-        outputs ? Format(f_.ApogeeDelay, QStringLiteral("#0")) + " SEC" : na,
-        Format(f_.FlightNumber, QStringLiteral("#####")),
-    };
     font(kCourier, 10);
-    for (int r = 0; r < 6; ++r) drawTextAt(g_, xs_, Y(kRows[r]), values[r]);
+    for (int r = 0; r < 6; ++r) drawTextAt(g_, xs_, Y(kRows[r]), panel_.rows[r]);
   }
 
   void captions() {
     font(kArial, 10);
     text(0.399113, 0.79384, QStringLiteral("Comments"));
     text(0.7795, 0.9763, QStringLiteral("Model:"));
-    text(0.821, 0.9763, modelName(f_.DeviceID));
+    text(0.821, 0.9763, panel_.model);
     text(0.878, 0.9763, QStringLiteral("Serial #:"));
     text(0.9284, 0.9763, QString::number(f_.SerialNumber));
   }
@@ -201,6 +190,7 @@ class ReportPainter {
   const PageMetrics& p_;
   const FlightRecord& f_;
   const ReportInputs& in_;
+  const StatisticsPanel::ReportTexts panel_;
   const int xs_;  // the statistics edge: captions end and values begin here
 };
 

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "app/logic/Format.h"
+#include "app/logic/Models.h"
 #include "app/logic/Temperature.h"
 
 QString rawDataCell(int i, const RawSample& s, const RawRowFormat& f, int column) {
@@ -17,8 +18,7 @@ QString rawDataCell(int i, const RawSample& s, const RawRowFormat& f, int column
       return Format(t, QStringLiteral("-##0.0")) + (f.fahrenheit ? QLatin1Char('F') : QLatin1Char('C'));
     }
     case 3:
-      return f.deviceId == 1 ? Format(s.volt / 100.0, QStringLiteral("#.00"))
-                             : Format(s.volt / 10.0, QStringLiteral("#.0"));
+      return Format(Models::volts(f.deviceId, s.volt), Models::of(f.deviceId).voltsPattern);
   }
   return QString();
 }
