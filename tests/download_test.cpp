@@ -13,13 +13,14 @@
 
 #include "app/Canvas.h"
 #include "app/Window1.h"
-#include "link/serial/FlightDownload.h"
-#include "link/logic/LinkBytes.h"
 #include "link/ProgWind.h"
+#include "link/logic/LinkBytes.h"
+#include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
 #include "plot/Inspector.h"
 #include "plot/render/RawDataTable.h"
 #include "sim/SimBench.h"
+#include "support/MainWindowOnSim.h"
 #include "support/RecordingSurface.h"
 #include "support/TestEnvironment.h"
 
@@ -44,18 +45,14 @@ QByteArray transferBytes(int blocks) { return "\rq" + slotByte() + QByteArray(bl
 using Setup = std::function<void(SimAltimeter&, Window1*)>;
 Q_DECLARE_METATYPE(Setup)
 
-class DownloadTest : public QObject {
+class DownloadTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
 
   // The main window with port 0 open, as a selection window leaves it for the download, over
   // a flight downloaded earlier from a model-3 altimeter that ended by power loss.
-  void useModel(int model) {
-    bench.reset();
-    bench = std::make_unique<SimBench>(model);
-    w = bench->openWindow();
+  void useFlightOf(int model) {
+    useModel(model);
     w->DeviceID = model;
     w->SerialNumber = 4321;
     w->FlightNumber = 17;
@@ -96,7 +93,7 @@ class DownloadTest : public QObject {
   }
 
  private slots:
-  void init() { useModel(3); }
+  void init() { useFlightOf(3); }
   void cleanup() {
     bench.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -111,7 +108,7 @@ class DownloadTest : public QObject {
   }
   void downloadsAFlight() {
     QFETCH(int, model);
-    useModel(model);
+    useFlightOf(model);
     const QList<Sim::Sample> samples = flight().samples;
     const int n = int(samples.size());
     w->GetAlt(kSlot);
@@ -203,7 +200,7 @@ class DownloadTest : public QObject {
     QFETCH(int, model);
     QFETCH(int, markerAt);
     QFETCH(int, numSamps);
-    useModel(model);
+    useFlightOf(model);
     SimAltimeter::FlightShape shape;
     shape.powerLossAt = markerAt;
     flight() = Sim::generateFlight(shape);
@@ -287,7 +284,7 @@ class DownloadTest : public QObject {
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, sent);
     QFETCH(bool, transfer);
-    useModel(model);
+    useFlightOf(model);
     setup(bench->sim, w);
     w->GetAlt(kSlot);
     QCOMPARE(bench->alerts.texts, messages);
@@ -345,7 +342,7 @@ class DownloadTest : public QObject {
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, sent);
     QFETCH(int, decoded);
-    useModel(model);
+    useFlightOf(model);
     setup(bench->sim, w);
     const qint64 ticks = bench->ticksOf([this] { w->GetAlt(kSlot); });
     QCOMPARE(bench->alerts.texts, messages);
@@ -380,7 +377,7 @@ class DownloadTest : public QObject {
   // A block of 49 bytes: its wait ends with the 48th byte, the 49th comes after it. However
   // late that surplus shows, the blocks read out of step with it never make a loaded flight.
   void longerBlockNeverLoadsAShiftedFlight() {
-    useModel(2);
+    useFlightOf(2);
     bench->sim.setBlockFault(10, Fault::Long, 1);
     w->GetAlt(kSlot);
     QCOMPARE(bench->alerts.texts, (QStringList{"Error in GAD data length: 49", kNotResponding}));
@@ -410,7 +407,7 @@ class DownloadTest : public QObject {
     QFETCH(int, headerCount);
     QFETCH(int, numSamps);
     QFETCH(int, blocks);
-    useModel(model);
+    useFlightOf(model);
     Sim::StoredFlight f;
     f.headerCount = headerCount;
     for (int i = 0; i < 23002; ++i) f.samples << Sim::Sample{i % 1000 + 1, 2000, 90};

@@ -1,5 +1,7 @@
 // Data > Acquire and the two flight-selection windows against the simulated altimeter: which
-// window opens, what the opening asks and shows, the flight buttons, Start and Cancel.
+// window opens, what the opening asks and shows, the flight buttons, Start and Cancel. Data >
+// Acquire runs on the main window; the selection windows are opened over a link of their own,
+// with no main window, and Start's download writes into a fake main window.
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -10,18 +12,24 @@
 #include <memory>
 
 #include "app/WillDelete.h"
-#include "app/Window1.h"
 #include "link/FlightSelectWindow.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
+#include "support/FakeFlightView.h"
+#include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNoAltimeter = FlightSelection::kNoAltimeterMessage;
-const QString kNotFoundBox = FlightSelection::kNotFoundTitle + " | " + FlightSelection::kNoAltimeterMessage;
+const QString kNoAltimeter =
+    "No altimeter found.  Check cables, make sure altimeter is ON, and that it is beeping the powerup "
+    "settings.  "
+    "If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn it back ON, and try "
+    "again.";
+const QString kNotFoundBox = "Altimeter Not Found | " + kNoAltimeter;
 
 FlightSelectWindow* openSelection() {
   if (DataWindow16* w = DataWindow16::existing()) return w;
@@ -39,41 +47,51 @@ QByteArray repeat(const QByteArray& bytes, int times) {
 using Setup = std::function<void(SimAltimeter&)>;
 Q_DECLARE_METATYPE(Setup)
 
-class FlightSelectTest : public QObject {
+class FlightSelectTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
+  // What Start handed over, and the main window its download wrote into.
+  QList<FlightSelection::Choice> started;
+  std::unique_ptr<FakeFlightView> view;
 
-  void useModel(int model) {
-    bench.reset();
-    bench = std::make_unique<SimBench>(model);
-    w = bench->openWindow();
-    // An earlier flight's identification, which only Start replaces.
-    w->DeviceID = 9;
-    w->FirmRev = 9.5f;
-    w->SerialNumber = 99;
-    w->FlightNumber = 999;
+  // A desk with an altimeter of `model`, and the main window on it when Data > Acquire is
+  // what the case is about.
+  void useAltimeter(int model, bool withMainWindow = false) {
+    if (withMainWindow) {
+      useModel(model);
+    } else {
+      bench.reset();
+      bench = std::make_unique<SimBench>(model);
+      w = nullptr;
+    }
     for (int slot = 0; slot <= 30; ++slot) bench->sim.flights[slot] = Sim::generateFlight({});
+    started.clear();
+    view = std::make_unique<FakeFlightView>();
   }
-  // Opens the window for the model's slot count directly, as Data > Acquire does after its
-  // presence test.
+  // Opens the window for the model's slot count over the desk's own link, as Data > Acquire
+  // does after its presence test. Start records the choice and downloads the flight as the
+  // main window does, into the fake one, with a progress window open meanwhile.
   FlightSelectWindow* open(int slotCount) {
+    QPointer<QWidget> host = bench->host();
+    auto start = [this, host](const FlightSelection::Choice& c) {
+      started << c;
+      view->record.DeviceID = c.model;
+      view->record.FlightNumber = c.flightNumber;
+      view->record.SerialNumber = c.serialNumber;
+      ProgWind::instance(host.data());
+      FlightDownload(&bench->link(), *view).run(c.slot);
+    };
     if (slotCount == 16)
-      DataWindow16::instance();
+      DataWindow16::instance(bench->link(), start, host.data());
     else
-      DataWindow31::instance();
+      DataWindow31::instance(bench->link(), start, host.data());
     return openSelection();
   }
-  void verifyRecordUntouched() {
-    QCOMPARE(w->DeviceID, 9);
-    QCOMPARE(w->FirmRev, 9.5f);
-    QCOMPARE(w->SerialNumber, 99);
-    QCOMPARE(w->FlightNumber, 999);
-  }
+  // The main window's link is not the window's: its opening talks only through its own.
+  void verifyNothingStarted() { QCOMPARE(started.size(), 0); }
 
  private slots:
-  void init() { useModel(3); }
+  void init() { useAltimeter(3); }
   void cleanup() {
     bench.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -94,7 +112,7 @@ class FlightSelectTest : public QObject {
     QFETCH(int, model);
     QFETCH(int, slotCount);
     QFETCH(int, presence);
-    useModel(model);
+    useAltimeter(model, true);
     QVERIFY(w->_DataAcquire_Action());
     FlightSelectWindow* s = openSelection();
     QVERIFY(s);
@@ -117,8 +135,18 @@ class FlightSelectTest : public QObject {
       QVERIFY(s->BufSel(k)->isEnabled());
       QVERIFY(!s->BufSel(k)->isChecked());
     }
-    QCOMPARE(s->BuffOff, FlightSelection::kNotChosen);
-    verifyRecordUntouched();
+    QCOMPARE(s->BuffOff, 999);
+    // The window belongs to the main window, and Start downloads into it.
+    QCOMPARE(s->parentWidget(), w);
+    s->BufSel(slotCount)->click();
+    s->StartData()->click();
+    QCOMPARE(w->FlightNumber, 42);
+    QCOMPARE(w->DeviceID, model);
+    QCOMPARE(w->SerialNumber, 1001 * model);
+    QCOMPARE(w->FlightNumText()->text(), QString("42"));
+    QVERIFY(w->GotData);
+    QVERIFY(!ProgWind::existing());
+    QVERIFY(!openSelection());
   }
 
   void acquireWithoutAnAltimeter_data() {
@@ -132,7 +160,7 @@ class FlightSelectTest : public QObject {
     QFETCH(int, model);
     QFETCH(bool, silent);
     QFETCH(QStringList, messages);
-    useModel(model);
+    useAltimeter(model, true);
     bench->sim.setSilent(silent);
     QVERIFY(w->_DataAcquire_Action());
     QCOMPARE(bench->alerts.texts, messages);
@@ -147,6 +175,7 @@ class FlightSelectTest : public QObject {
   }
   void acquireAsksBeforeDiscarding() {
     QFETCH(bool, answer);
+    useAltimeter(3, true);
     w->FileChanged = true;
     bool asked = false;
     QTimer::singleShot(0, [&] {
@@ -163,6 +192,7 @@ class FlightSelectTest : public QObject {
   // Data > Acquire chosen while another exchange waits is passed over: no presence test of
   // its own, no message, no window.
   void acquireWhileAnExchangeWaits() {
+    useAltimeter(3, true);
     bool result = false;
     bench->clock.scheduleAtTick(2, [&] { result = w->_DataAcquire_Action(); });
     QCOMPARE(w->GetSN(), 3003);
@@ -180,7 +210,7 @@ class FlightSelectTest : public QObject {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("sent");
-    const QString noSlot = FlightSelection::kNoSlotMessage;
+    const QString noSlot = "Altimeter not found, sorry";
     const QString diag = "DiagCode: 02, 0";
     QTest::newRow("31-slot window, model-3 altimeter")
         << 3 << 31 << Setup() << QStringList{kNotFoundBox} << QByteArray("\ri\ri");
@@ -203,12 +233,12 @@ class FlightSelectTest : public QObject {
     QFETCH(Setup, setup);
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, sent);
-    useModel(model);
+    useAltimeter(model);
     if (setup) setup(bench->sim);
     QVERIFY(!open(slotCount));  // closed during its opening, never shown
     QCOMPARE(bench->alerts.texts, messages);
     QCOMPARE(bench->sim.received(), sent);
-    verifyRecordUntouched();
+    verifyNothingStarted();
   }
 
   // Tries of the flight count and the newest slot: a failed read of either fails the try.
@@ -244,23 +274,23 @@ class FlightSelectTest : public QObject {
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("deviceId");
-    QTest::addColumn<float>("firmRev");
+    QTest::addColumn<double>("firmRev");
     QTest::newRow("firmware 0x2A") << Setup([](Sim& s) { s.firmware = 0x2A; }) << "TRQX"
-                                   << "2.10" << QStringList() << 3 << 3.0f;
+                                   << "2.10" << QStringList() << 3 << 3.0;
     QTest::newRow("model code 4") << Setup([](Sim& s) { s.model = 4; }) << "?????"
-                                  << "3.3" << QStringList() << 4 << 3.3f;
+                                  << "3.3" << QStringList() << 4 << 3.3;
     QTest::newRow("one byte: the firmware byte counts as 0")
         << Setup([](Sim& s) { s.setFault('i', Fault::Short, 1, 1); }) << "TRQX"
-        << "0.0" << QStringList{"Error in GDVID data length: 1"} << 3 << 0.0f;
+        << "0.0" << QStringList{"Error in GDVID data length: 1"} << 3 << 0.0;
   }
-  // What the window shows of the identification, and what Start writes of it.
+  // What the window shows of the identification, and what Start hands over of it.
   void identification() {
     QFETCH(Setup, atIdentification);
     QFETCH(QString, model);
     QFETCH(QString, firmware);
     QFETCH(QStringList, messages);
     QFETCH(int, deviceId);
-    QFETCH(float, firmRev);
+    QFETCH(double, firmRev);
     // Changed once the presence tests are over: the newest-slot read comes just before.
     bench->sim.onCommand(Sim::kAwake, 'g', [atIdentification](Sim& s) { atIdentification(s); });
     FlightSelectWindow* s = open(16);
@@ -268,13 +298,14 @@ class FlightSelectTest : public QObject {
     QCOMPARE(s->Model()->text(), model);
     QCOMPARE(s->FWRev()->text(), firmware);
     QCOMPARE(bench->alerts.texts, messages);
-    verifyRecordUntouched();
+    verifyNothingStarted();
     bench->sim.model = 3;
     s->BufSel(16)->click();
     s->StartData()->click();
-    QCOMPARE(w->DeviceID, deviceId);
-    QCOMPARE(w->FirmRev, firmRev);
-    QCOMPARE(w->SerialNumber, 3003);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started[0].model, deviceId);
+    QCOMPARE(started[0].firmwareRevision, float(firmRev));
+    QCOMPARE(started[0].serialNumber, 3003);
   }
 
   void emptyMemory() {
@@ -289,12 +320,12 @@ class FlightSelectTest : public QObject {
     }
     bench->sim.clearReceived();
     s->StartData()->click();
-    QCOMPARE(bench->alerts.texts, QStringList{FlightSelection::kChooseFirstMessage});
+    QCOMPARE(bench->alerts.texts, QStringList{"Select a flight button first!"});
     QCOMPARE(openSelection(), s);  // still open
     QVERIFY(bench->sim.received().isEmpty());
     s->CancelData()->click();
     QVERIFY(!openSelection());
-    verifyRecordUntouched();
+    verifyNothingStarted();
   }
 
   // ---- Start
@@ -321,7 +352,7 @@ class FlightSelectTest : public QObject {
     QFETCH(int, button);
     QFETCH(int, slot);
     QFETCH(int, flight);
-    useModel(model);
+    useAltimeter(model);
     bench->sim.flightCount = quint16(flightCount);
     bench->sim.newestSlot = quint8(newest);
     FlightSelectWindow* s = open(slotCount);
@@ -334,17 +365,19 @@ class FlightSelectTest : public QObject {
     const QByteArray slotByte(1, char(slot));
     QVERIFY(bench->sim.received().startsWith("\ra" + slotByte));
     QVERIFY(bench->sim.received().contains("\rq" + slotByte + "ddd"));
-    QCOMPARE(w->FlightNumber, flight);
-    QCOMPARE(w->DeviceID, model);
-    QCOMPARE(w->FlightNumText()->text(), QString::number(flight));
-    QCOMPARE(w->SerialNumberText()->text(), QString::number(1001 * model));
-    QVERIFY(w->GotData);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started[0].slot, slot);
+    QCOMPARE(started[0].flightNumber, flight);
+    QCOMPARE(started[0].model, model);
+    QCOMPARE(view->label(FlightView::Label::FlightNum), QString::number(flight));
+    QCOMPARE(view->label(FlightView::Label::SerialNumber), QString::number(1001 * model));
+    QVERIFY(view->record.GotData);
     // The progress window and the selection window close when the download returns.
     QVERIFY(!ProgWind::existing());
     QVERIFY(!openSelection());
   }
 
-  // A download that fails still closes both windows; the record keeps what Start wrote.
+  // A download that fails still closes both windows.
   void failedDownloadClosesBothWindows() {
     FlightSelectWindow* s = open(16);
     s->BufSel(16)->click();
@@ -353,7 +386,8 @@ class FlightSelectTest : public QObject {
     QCOMPARE(bench->alerts.texts.last(), QString("Altimeter not responding...."));
     QVERIFY(!ProgWind::existing());
     QVERIFY(!openSelection());
-    QCOMPARE(w->FlightNumber, 42);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(!view->record.GotData);
   }
 
   // While its download runs, neither Start nor Cancel acts.
@@ -371,33 +405,34 @@ class FlightSelectTest : public QObject {
     s->StartData()->click();
     QVERIFY(stillOpen);
     QCOMPARE(int(bench->sim.received().count('a')), 1);
-    QVERIFY(w->GotData);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(view->record.GotData);
     QVERIFY(!openSelection());
   }
 
   void cancelChangesNothing() {
-    w->GotData = true;
     FlightSelectWindow* s = open(16);
     s->BufSel(5)->click();
     bench->sim.clearReceived();
     s->CancelData()->click();
     QVERIFY(!openSelection());
     QVERIFY(bench->sim.received().isEmpty());
-    verifyRecordUntouched();
-    QVERIFY(w->GotData);
+    verifyNothingStarted();
   }
 
-  // The main window going while the opening's exchanges wait: the window closes itself and
-  // nothing more is sent or said.
+  // The main window (with the link) going while the opening's exchanges wait: the window
+  // closes itself and nothing more is sent or said.
   void mainWindowGoesDuringTheOpening() {
+    bench->host();
     bench->sim.onCommand(Sim::kAwake, 'f', [this](Sim&) {
-      bench->clock.schedule(bench->clock.nowUs() + 1000, [] { delete Window1::existing(); });
+      bench->clock.schedule(bench->clock.nowUs() + 1000, [this] { bench->dropHost(); });
     });
     QVERIFY(!open(16));
-    QVERIFY(!Window1::existing());
     QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(bench->sim.received().endsWith("\rf"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!openSelection());
+    verifyNothingStarted();
   }
 
   // The main window going while the download started by Start waits: the selection and
@@ -407,14 +442,14 @@ class FlightSelectTest : public QObject {
     s->BufSel(16)->click();
     bench->sim.onCommand(Sim::kTransfer, 'd', [this](Sim& a) {
       if (a.blocksSent() == 5)
-        bench->clock.schedule(bench->clock.nowUs() + 1000, [] { delete Window1::existing(); });
+        bench->clock.schedule(bench->clock.nowUs() + 1000, [this] { bench->dropHost(); });
     });
     s->StartData()->click();
-    QVERIFY(!Window1::existing());
     QVERIFY(!openSelection());
     QVERIFY(!ProgWind::existing());
     QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(bench->sim.received().endsWith("dddddd"));
+    QVERIFY(!view->record.GotData);
   }
 
   // ---- layout
@@ -452,7 +487,7 @@ class FlightSelectTest : public QObject {
     QFETCH(QString, control);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    useModel(slotCount == 16 ? 3 : 1);
+    useAltimeter(slotCount == 16 ? 3 : 1);
     bench->sim.flightCount = 0;
     FlightSelectWindow* s = open(slotCount);
     QWidget* c = s->findChild<QWidget*>(control);
@@ -468,7 +503,7 @@ class FlightSelectTest : public QObject {
   // Focus runs Cancel, Start, then the flight buttons; on the 31-slot window the right column
   // from its bottom up, its last button coming last.
   void focusOrder() {
-    useModel(1);
+    useAltimeter(1);
     FlightSelectWindow* s = open(31);
     QCOMPARE(s->CancelData()->nextInFocusChain(), s->StartData());
     QCOMPARE(s->StartData()->nextInFocusChain(), s->BufSel(1));

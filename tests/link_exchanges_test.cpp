@@ -7,6 +7,7 @@
 #include "app/Window1.h"
 #include "link/logic/LinkBytes.h"
 #include "sim/SimBench.h"
+#include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -34,23 +35,12 @@ Call text(QByteArray (Window1::*exchange)()) {
 
 }  // namespace
 
-class LinkExchangesTest : public QObject {
+class LinkExchangesTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
-
-  void useModel(int model) {
-    bench.reset();
-    bench = std::make_unique<SimBench>(model);
-    w = bench->openWindow();
-  }
 
  private slots:
-  void init() {
-    bench = std::make_unique<SimBench>();
-    w = bench->openWindow();
-  }
+  void init() { useModel(3); }
   void cleanup() { bench.reset(); }
 
   void replies_data() {

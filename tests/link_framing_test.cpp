@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
+#include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -18,18 +19,12 @@ using Sim = SimAltimeter;
 
 }  // namespace
 
-class LinkFramingTest : public QObject {
+class LinkFramingTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
 
  private slots:
-  void init() {
-    bench = std::make_unique<SimBench>();
-    w = bench->openWindow();
-    QVERIFY(w->PortChosen);
-  }
+  void init() { QVERIFY(useModel(3)->PortChosen); }
   void cleanup() { bench.reset(); }
 
   void handshake_data() {

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
+#include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -48,16 +49,13 @@ void destroyMainWindow() { delete Window1::existing(); }
 
 }  // namespace
 
-class LinkSessionsTest : public QObject {
+class LinkSessionsTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
-  std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
 
  private slots:
   void init() {
-    bench = std::make_unique<SimBench>(3, QStringList{"ttyUSB0", "ttyUSB1"});
-    w = bench->openWindow();
+    useModel(3, {"ttyUSB0", "ttyUSB1"});
     bench->sim.serialNumber = 1234;
   }
   void cleanup() { bench.reset(); }

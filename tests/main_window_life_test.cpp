@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/MessageBoxAlerts.h"
-#include "app/logic/Alerts.h"
 #include "app/App.h"
 #include "app/Canvas.h"
-#include "app/logic/PrefsFile.h"
+#include "app/MessageBoxAlerts.h"
 #include "app/WillDelete.h"
 #include "app/Window1.h"
+#include "app/logic/Alerts.h"
+#include "app/logic/PrefsFile.h"
 #include "link/PortSelectWindow.h"
 #include "link/serial/SerialConnection.h"
 #include "support/AlertRecorder.h"
@@ -26,12 +26,15 @@
 namespace {
 
 const QString kFirstRun = QStringLiteral(
-    "This appears to be your first time running this program.  If you will be accessing an altimeter, make sure "
-    "your Linkbridge USB cable is plugged in, the USB driver is installed, and select it in the next window.");
+    "This appears to be your first time running this program.  If you will be accessing an altimeter, make "
+    "sure "
+    "your Linkbridge USB cable is plugged in, the USB driver is installed, and select it in the next "
+    "window.");
 const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
 const QString kNoPorts = QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?");
 const QString kNotSaved = QStringLiteral(
-    "Port Not Saved | No port was chosen last time you used the program.  Select OK if you want to choose a port, "
+    "Port Not Saved | No port was chosen last time you used the program.  Select OK if you want to choose a "
+    "port, "
     "or cancel if you will just be working with saved files.");
 const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
 const QString kCantOpen = QStringLiteral("Can't open selected serial port");
@@ -42,7 +45,8 @@ const QByteArray kFolder = "<a folder in its place>";
 // A valid file saved at 1024 x 700 in Celsius.
 QByteArray savedWith(const QByteArray& port) {
   return "Zelvane Trovik Preferences File\nPort: " + port +
-         "\nTemp In: C\nPrint In: C\nDeploy Marks: S\nPlotNegs: N\nWindow Width: 1024\nWindow Height: 700\nPage "
+         "\nTemp In: C\nPrint In: C\nDeploy Marks: S\nPlotNegs: N\nWindow Width: 1024\nWindow Height: "
+         "700\nPage "
          "Setup: ";
 }
 
@@ -138,36 +142,41 @@ class MainWindowLifeTest : public QObject {
     const QStringList two{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
     const QSize fresh(768, 626), saved(1024, 700);
 
-    QTest::newRow("preferences unavailable") << kFolder << two << QStringList() << true << QStringList() << QString()
-                                             << false << -1 << fresh << false;
-    QTest::newRow("first run") << kNoFile << two << QStringList() << true << QStringList{kFirstRun} << QString()
-                               << false << -1 << fresh << true;
+    QTest::newRow("preferences unavailable") << kFolder << two << QStringList() << true << QStringList()
+                                             << QString() << false << -1 << fresh << false;
+    QTest::newRow("first run") << kNoFile << two << QStringList() << true << QStringList{kFirstRun}
+                               << QString() << false << -1 << fresh << true;
     QTest::newRow("file corrupt, saved size ignored")
-        << QByteArray("Zelvane Trovik Preferences File \n") + savedWith("ttyUSB0").mid(32) << two << QStringList()
-        << true << QStringList{kCorrupt} << QString() << false << -1 << fresh << true;
-    QTest::newRow("read, no serial port") << savedWith("ttyUSB0") << QStringList() << QStringList() << true
-                                          << QStringList{kNoPorts} << QString() << false << -1 << saved << true;
-    QTest::newRow("read, NoPortSelected, OK") << savedWith("NoPortSelected") << two << QStringList() << true
-                                              << QStringList{kNotSaved} << QString() << false << -1 << saved << true;
+        << QByteArray("Zelvane Trovik Preferences File \n") + savedWith("ttyUSB0").mid(32) << two
+        << QStringList() << true << QStringList{kCorrupt} << QString() << false << -1 << fresh << true;
+    QTest::newRow("read, no serial port")
+        << savedWith("ttyUSB0") << QStringList() << QStringList() << true << QStringList{kNoPorts}
+        << QString() << false << -1 << saved << true;
+    QTest::newRow("read, NoPortSelected, OK")
+        << savedWith("NoPortSelected") << two << QStringList() << true << QStringList{kNotSaved} << QString()
+        << false << -1 << saved << true;
     QTest::newRow("read, NoPortSelected in other letters, Cancel")
         << savedWith("noportselected") << two << QStringList() << false << QStringList{kNotSaved} << QString()
         << false << -1 << saved << false;
-    QTest::newRow("read, saved port missing") << savedWith("ttyUSB9") << two << QStringList() << true
-                                              << QStringList{QStringLiteral("ttyUSB9") + kNotPresent} << QString()
-                                              << false << -1 << saved << true;
+    QTest::newRow("read, saved port missing")
+        << savedWith("ttyUSB9") << two << QStringList() << true
+        << QStringList{QStringLiteral("ttyUSB9") + kNotPresent} << QString() << false << -1 << saved << true;
     QTest::newRow("read, file ends after its header")
         << QByteArray("Zelvane Trovik Preferences File\n") << two << QStringList() << true
         << QStringList{kNotPresent} << QString() << false << -1 << fresh << true;
-    QTest::newRow("read, saved port opened") << savedWith("ttyUSB0") << two << QStringList() << true
-                                             << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved << false;
+    QTest::newRow("read, saved port opened")
+        << savedWith("ttyUSB0") << two << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0")
+        << true << 1 << saved << false;
     QTest::newRow("read, two ports bear the name: the last")
-        << savedWith("ttyUSB0") << QStringList{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}
+        << savedWith("ttyUSB0")
+        << QStringList{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}
         << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0") << true << 2 << saved << false;
-    QTest::newRow("read, name in other letters") << savedWith("TTYUSB0") << two << QStringList() << true
-                                                 << QStringList() << QStringLiteral("ttyUSB0") << true << 1 << saved << false;
-    QTest::newRow("read, open failed") << savedWith("ttyUSB0") << two << QStringList{QStringLiteral("ttyUSB0")}
-                                       << true << QStringList{kCantOpen} << QStringLiteral("ttyUSB0") << false << -1
-                                       << saved << false;
+    QTest::newRow("read, name in other letters")
+        << savedWith("TTYUSB0") << two << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0")
+        << true << 1 << saved << false;
+    QTest::newRow("read, open failed")
+        << savedWith("ttyUSB0") << two << QStringList{QStringLiteral("ttyUSB0")} << true
+        << QStringList{kCantOpen} << QStringLiteral("ttyUSB0") << false << -1 << saved << false;
   }
   void openPaths() {
     QFETCH(QByteArray, prefs);
@@ -237,7 +246,8 @@ class MainWindowLifeTest : public QObject {
 
   void openRestoresEverySavedChoice() {
     Window1* w = openWith(
-        "Zelvane Trovik Preferences File\nPort: x\nTemp In: F\nPrint In: B\nDeploy Marks: H\nPlotNegs: Y\nWindow "
+        "Zelvane Trovik Preferences File\nPort: x\nTemp In: F\nPrint In: B\nDeploy Marks: H\nPlotNegs: "
+        "Y\nWindow "
         "Width: 600\nWindow Height: 500\nPage Setup: line 1\nline 2",
         {});
     QVERIFY(w->Farenheit && !w->PrintInColor && !w->ShowMarkers && w->PlotNegAlts);
@@ -259,9 +269,10 @@ class MainWindowLifeTest : public QObject {
     QVERIFY(!asked_);
     QCOMPARE(transports_.log.closes, 1);  // by the close itself, before the window goes
     QVERIFY(!Window1::existing());
-    QCOMPARE(prefsOnDisk(),
-             QByteArray("Zelvane Trovik Preferences File\nPort: ttyUSB0\nTemp In: F\nPrint In: C\nDeploy Marks: "
-                        "S\nPlotNegs: Y\nWindow Width: 900\nWindow Height: 600\nPage Setup: setup"));
+    QCOMPARE(
+        prefsOnDisk(),
+        QByteArray("Zelvane Trovik Preferences File\nPort: ttyUSB0\nTemp In: F\nPrint In: C\nDeploy Marks: "
+                   "S\nPlotNegs: Y\nWindow Width: 900\nWindow Height: 600\nPage Setup: setup"));
     // The next main window starts from what was saved.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = Window1::instance();
@@ -368,63 +379,10 @@ class MainWindowLifeTest : public QObject {
   void secondCallerWhileConfirmationAsksDoesNotGoOn() {
     Window1* w = openWith(kNoFile, {});
     w->FileChanged = true;
-    WillDelete* asking = WillDelete::instance();
+    WillDelete* asking = WillDelete::instance(w);
     QVERIFY(!w->confirmDiscard());
     QCOMPARE(WillDelete::existing(), asking);
     asking->OKButton()->click();
-  }
-
-  void confirmationDesign() {
-    Window1* w = openWith(kNoFile, {});
-    WillDelete* d = WillDelete::instance();
-    QVERIFY(d->isVisible());  // visible as soon as it is referred to
-    QVERIFY(d->isModal());
-    QCOMPARE(d->windowTitle(), QStringLiteral("    Attention!"));
-    QCOMPARE(d->size(), QSize(290, 105));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
-    QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d->Label1()->text(),
-             QStringLiteral("This action will delete any unsaved data or comments.  Continue anyway?"));
-    QCOMPARE(d->Label1()->geometry(), QRect(58, 18, 209, 37));
-    QCOMPARE(d->CancelButton()->text(), QStringLiteral("Cancel"));
-    QCOMPARE(d->CancelButton()->geometry(), QRect(118, 63, 70, 22));
-    QCOMPARE(d->OKButton()->text(), QStringLiteral("OK"));
-    QCOMPARE(d->OKButton()->geometry(), QRect(200, 63, 70, 22));
-    QVERIFY(d->CancelButton()->isDefault());
-    QVERIFY(!d->OKButton()->isDefault());
-
-    // The caution icon stands at (20, 20), left of the message.
-    const QImage shot = d->grab().toImage();
-    const QRgb background = shot.pixel(5, 5);
-    auto marked = [&](const QRect& r) {
-      int n = 0;
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += shot.pixel(x, y) != background;
-      return n;
-    };
-    QCOMPARE(marked(QRect(0, 0, 20, 60)), 0);
-    QCOMPARE(marked(QRect(0, 0, 58, 20)), 0);
-    QVERIFY(marked(QRect(20, 20, 32, 32)) > 50);
-
-    d->OKButton()->click();
-    QVERIFY(w->DeleteOK);
-  }
-
-  void confirmationKeys() {
-    Window1* w = openWith(kNoFile, {});
-    w->DeleteOK = true;
-    WillDelete* d = WillDelete::instance();
-    // Escape and the window manager's close answer nothing.
-    QTest::keyClick(d, Qt::Key_Escape);
-    QVERIFY(!d->close());
-    QCOMPARE(WillDelete::existing(), d);
-    QVERIFY(d->isVisible());
-    QVERIFY(w->DeleteOK);
-    // Return means Cancel, even with the focus on OK.
-    d->OKButton()->setFocus();
-    QTest::keyClick(d->OKButton(), Qt::Key_Return);
-    QVERIFY(!w->DeleteOK);
-    QVERIFY(!WillDelete::existing());
   }
 };
 

@@ -8,9 +8,8 @@
 #include <QStyle>
 
 #include "app/render/Fonts.h"
-#include "app/Window1.h"
 
-WillDelete::WillDelete() : QDialog(Window1::existing()) {
+WillDelete::WillDelete(QWidget* parent) : QDialog(parent) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -69,9 +68,10 @@ void WillDelete::CancelButton_Action() { answer(false); }
 void WillDelete::OKButton_Action() { answer(true); }
 
 void WillDelete::answer(bool deleteOK) {
-  if (Window1* w = Window1::existing()) w->DeleteOK = deleteOK;
   answered_ = true;
-  close();
+  // The next caller asks anew, whatever becomes of this window.
+  releaseInstance(this);
+  done(deleteOK ? Accepted : Rejected);
 }
 
 void WillDelete::Event_Paint(QPainter& g) {
@@ -91,8 +91,7 @@ void WillDelete::keyPressEvent(QKeyEvent* event) {
 }
 
 void WillDelete::closeEvent(QCloseEvent* event) {
-  // A close from the window manager would leave DeleteOK true and drop the unsaved flight.
+  // Only the two buttons answer: a close from the window manager is not taken for either.
   if (!answered_) return event->ignore();
-  QDialog::closeEvent(event);
-  if (event->isAccepted()) releaseInstance(this);
+  event->accept();
 }

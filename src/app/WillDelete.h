@@ -1,7 +1,7 @@
 #pragma once
 // The discard confirmation: asks before an action drops a flight or a comment that has not been
-// saved, and leaves the answer in the main window's DeleteOK. Callers set DeleteOK to true and
-// run it with exec() only when there are unsaved changes (Window1::confirmDiscard).
+// saved. exec() answers: Accepted for OK, Rejected for Cancel; the main window keeps the answer
+// in its DeleteOK (Window1::confirmDiscard), asking only when there are unsaved changes.
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ class WillDelete : public QDialog, public SingleInstance<WillDelete> {
   Q_OBJECT
  public:
   // Visible at once, already modal; the caller's exec() waits for the answer.
-  WillDelete();
+  explicit WillDelete(QWidget* parent);
   ~WillDelete() override;
 
   QPushButton* CancelButton() const { return CancelButton_; }

@@ -6,17 +6,19 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QRect>
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "app/SingleInstance.h"
+#include "app/logic/DocumentState.h"
 #include "app/logic/FlightRecord.h"
 #include "app/logic/PrefsFile.h"
-#include "app/SingleInstance.h"
+#include "link/logic/FlightSelection.h"
 
 class QAction;
 class QCheckBox;
@@ -62,12 +64,13 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QString PageSetupString;
   float SoftRev = 0;
 
-  // ---- document state
-  bool FileChanged = false;
-  QString CurrentFileName;
-  bool DeleteOK = false;
-  QString TheInFile;   // the document's file; empty for none
-  QString TheOutFile;  // the file being written
+  // ---- document state: one object, whose parts keep their names here
+  DocumentState Document;
+  bool& FileChanged = Document.FileChanged;
+  QString& CurrentFileName = Document.CurrentFileName;
+  bool& DeleteOK = Document.DeleteOK;
+  QString& TheInFile = Document.TheInFile;    // the document's file; empty for none
+  QString& TheOutFile = Document.TheOutFile;  // the file being written
 
   // ---- controls, in creation order
   QFrame* Rectangle1() const { return Rectangle1_; }
@@ -209,6 +212,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // caller's to set before.
   void GetAlt(qint32 slot);
   bool _AltimeterCommPort_Action();
+  // Start of a flight-selection window: the identification and the chosen flight go into the
+  // flight record, then the download runs.
+  void startDownload(const FlightSelection::Choice& choice);
   // Data > Acquire: the discard confirmation, the presence test, then the flight-selection
   // window of the model; returns DeleteOK.
   bool _DataAcquire_Action();
@@ -218,6 +224,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   bool _FileSave_Action();
   bool _FileSaveAs_Action();
   bool _EditPreferences_Action();
+  // The Preferences window's OK: the four display choices, the plot and the raw-data table
+  // redrawn in them, the preferences file written.
+  void applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts);
   // The flight file reader: with ask, reads the file chosen in the open dialog, otherwise the
   // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
   // when it stopped before that, with TheInFile as it was when the call began.

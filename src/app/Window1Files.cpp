@@ -1,95 +1,18 @@
-// The main window's operations that belong to this folder: the flight file commands and the
-// Preferences window's menu item. The file format itself lives in FlightFile.
+// The main window's operations of the flight files and the Preferences window: the dialogs and
+// the discard confirmation are the window's; reading and writing are FlightDocument's.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPointer>
-#include <QTextEdit>
 
 #include "app/Canvas.h"
+#include "app/MainWindowView.h"
 #include "app/Window1.h"
-#include "app/logic/Alerts.h"
 #include "app/logic/FileTypes.h"
-#include "app/logic/Format.h"
-#include "app/logic/StatisticsPanel.h"
 #include "files/FileDialogs.h"
 #include "files/Preferences.h"
-#include "files/logic/FlightFile.h"
+#include "files/logic/FlightDocument.h"
 #include "files/logic/OpenDocuments.h"
-#include "link/logic/FlightSeries.h"
-
-namespace {
-
-const QString kProgramTitle = QStringLiteral("Zelvane Trovik");
-
-// Writes the flight to TheOutFile; on success it becomes the document's name and is saved.
-bool writeDocument(Window1& w) {
-  const FlightFile::Texts texts{w.ApogeeText()->text(), w.CommentArea()->toPlainText(), w.Farenheit,
-                                w.SoftRev};
-  QString error;
-  if (!FlightFile::save(w.TheOutFile, w, texts, &error)) {
-    MsgBox(QStringLiteral("Could not save the file \"%1\": %2.\nNo file was changed, and the flight keeps "
-                          "its unsaved changes.")
-               .arg(QDir::toNativeSeparators(w.TheOutFile), error));
-    return false;
-  }
-  w.CurrentFileName = QFileInfo(w.TheOutFile).fileName();
-  w.setWindowTitle(w.CurrentFileName);
-  w.FileChanged = false;
-  return true;
-}
-
-// The reader would refuse a file without a model line, so such a flight is not written.
-bool savable(const Window1& w) {
-  if (FlightFile::canWrite(w.DeviceID)) return true;
-  MsgBox(QStringLiteral("This flight can't be saved: its altimeter model is unknown."));
-  return false;
-}
-
-void showFlightRead(Window1& w, const FlightRecord& read, const FlightFile::ReadResult& res) {
-  static_cast<FlightRecord&>(w) = read;
-  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(w, res.powerLoss);
-  w.ModelText()->setText(p.model);
-  w.SerialNumberText()->setText(p.serialNumber);
-  w.ApogeeText()->setText(p.apogee);
-  w.FlightNumText()->setText(p.flightNumber);
-  w.CommentArea()->setPlainText(res.comment);
-  if (p.showCurrents) {
-    w.MaxID()->setText(p.maxID);
-    w.MaxIM()->setText(p.maxIM);
-  }
-  for (QLabel* l : {w.MaxID(), w.MaxIM(), w.MaxIDLabel(), w.MaxIMLabel()}) l->setVisible(p.showCurrents);
-
-  if (FlightSeries::powerLossCut(w, StatisticsPanel::isPowerLoss(w.ApogeeText()->text())))
-    w.NumSampText()->setText(StatisticsPanel::numSampText(w.NumSamps));
-  w.refillRawDataTable(true);
-  FlightSeries::deriveSeries(w);
-
-  p = StatisticsPanel::ofFlightRead(w, res.powerLoss);  // the count after the cut
-  w.GotData = true;
-  w.FileChanged = false;
-  w.setWindowTitle(w.CurrentFileName);
-  w.GroundText()->setText(p.ground);
-  w.NumSampText()->setText(p.numSamps);
-  w.ApgDelText()->setText(p.apogeeDelay);
-  w.MainDepText()->setText(p.mainDeploy);
-}
-
-void refuseFile(Window1& w) {
-  w.DeviceID = 0;
-  w.GotData = false;
-  for (QLabel* l :
-       {w.ModelText(), w.ApogeeText(), w.GroundText(), w.NumSampText(), w.MainDepText(), w.ApgDelText()})
-    l->clear();
-  w.CommentArea()->clear();
-  w.setWindowTitle(kProgramTitle);
-  w.TheInFile.clear();
-  w.FileChanged = false;
-  MsgBox(QStringLiteral("File corrupt or not supported format"));
-}
-
-}  // namespace
 
 void Window1::bindFileHandlers() {
   QPointer<Window1> self(this);
@@ -106,30 +29,48 @@ bool Window1::_FileOpen_Action() {
 }
 
 bool Window1::_FileSaveAs_Action() {
-  if (!savable(*this)) return true;
+  if (!FlightDocument::savable(DeviceID)) return true;
   const QString name = CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : CurrentFileName;
   // Offer the folder of the document's file when it has one.
   const QString proposed = TheInFile.isEmpty() ? name : QFileInfo(TheInFile).dir().filePath(name);
   TheOutFile = FileDialogs::provider().saveFile(this, proposed, FileTypes::AltDataFile());
   if (TheOutFile.isEmpty()) return true;
   // The chosen file becomes the document's only once the flight is safely in it.
-  if (writeDocument(*this)) TheInFile = TheOutFile;
+  MainWindowView view(*this);
+  if (FlightDocument::write(view, Farenheit, SoftRev)) TheInFile = TheOutFile;
   return true;
 }
 
 bool Window1::_FileSave_Action() {
   TheOutFile = TheInFile;
   if (TheOutFile.isEmpty()) return true;
-  if (savable(*this)) writeDocument(*this);
+  MainWindowView view(*this);
+  if (FlightDocument::savable(DeviceID)) FlightDocument::write(view, Farenheit, SoftRev);
   return true;
 }
 
 bool Window1::_EditPreferences_Action() {
-  Preferences* p = Preferences::instance();
+  Preferences::Choices current{Farenheit, ShowMarkers, PrintInColor, PlotNegAlts};
+  QPointer<Window1> self(this);
+  Preferences* p = Preferences::instance(current, [self](const Preferences::Choices& chosen) {
+    if (self)
+      self->applyDisplayChoices(chosen.Farenheit, chosen.ShowMarkers, chosen.PrintInColor,
+                                chosen.PlotNegAlts);
+  });
   p->show();
   p->raise();
   p->activateWindow();
   return true;
+}
+
+void Window1::applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts) {
+  Farenheit = fahrenheit;
+  ShowMarkers = showMarkers;
+  PrintInColor = printInColor;
+  PlotNegAlts = plotNegAlts;
+  Canvas1()->update();
+  updateRawDataTemps();
+  WritePrefs();
 }
 
 void Window1::openDocumentFile(const QString& path) {
@@ -150,15 +91,9 @@ bool Window1::OpenDoc(bool ask) {
     TheInFile = remembered;
     return false;
   }
-  CurrentFileName = QFileInfo(file).fileName();
-  // Read into a copy, so that a refused file leaves the loaded flight's record as it was.
-  FlightRecord read = *this;
-  const FlightFile::ReadResult res = FlightFile::read(file, read);
+  MainWindowView view(*this);
+  FlightDocument::read(file, TheInFile, view);
   file.close();
-  if (res.loaded)
-    showFlightRead(*this, read, res);
-  else
-    refuseFile(*this);
   Canvas1()->update();
   update();
   return true;

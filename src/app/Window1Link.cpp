@@ -1,87 +1,18 @@
-// The main window's operations that belong to this folder. Each exchange may return into a
-// window that closed while it waited, so none of them touches the window after the link returns.
-#include <QLabel>
+// The main window's operations of the altimeter link and the download: the exchanges are the
+// link's; the windows are handed the link and report what they chose. Each exchange may return
+// into a window that closed while it waited, so none of them touches the window after the link
+// returns.
 #include <QPointer>
-#include <QProgressBar>
-#include <QTextEdit>
-#include <array>
 
-#include "app/logic/Alerts.h"
-#include "app/Canvas.h"
+#include "app/MainWindowView.h"
 #include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
-#include "link/serial/FlightDownload.h"
+#include "app/logic/Alerts.h"
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
+#include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
-
-namespace {
-
-// The download writes the flight into the main window's record, statistics panel and the rest.
-class MainWindowTarget : public DownloadTarget {
- public:
-  explicit MainWindowTarget(Window1* w) : w_(w) {}
-
-  FlightRecord& flight() override { return *w_; }
-  void setLabel(Label label, const QString& text) override { labelOf(label)->setText(text); }
-  QString apogeeText() const override { return w_->ApogeeText()->text(); }
-  void setApogeeText(const QString& text) override { w_->ApogeeText()->setText(text); }
-  void showCurrents(const QString& drogue, const QString& main) override {
-    w_->MaxID()->setText(drogue);
-    w_->MaxIM()->setText(main);
-    for (QLabel* l : currentLabels()) l->show();
-  }
-  void hideCurrents() override {
-    for (QLabel* l : currentLabels()) l->hide();
-  }
-  void clearComment() override { w_->CommentArea()->clear(); }
-  void refreshWindow() override { w_->update(); }
-  void showProgress() override {
-    // A new window for every download.
-    if (ProgWind* old = ProgWind::existing()) old->close();
-    ProgWind::instance();
-  }
-  void setProgress(int value) override {
-    if (ProgWind* p = ProgWind::existing()) p->ProgBar()->setValue(value);
-  }
-  void refillRawData() override { w_->refillRawDataTable(false); }
-  void becomeUntitled() override {
-    w_->FileChanged = true;
-    w_->TheInFile.clear();
-    w_->CurrentFileName = QStringLiteral("Untitled");
-    w_->setWindowTitle(QStringLiteral("Untitled"));
-  }
-  void refreshPlot() override { w_->Canvas1()->update(); }
-
- private:
-  QLabel* labelOf(Label label) const {
-    switch (label) {
-      case Label::Ground:
-        return w_->GroundText();
-      case Label::NumSamps:
-        return w_->NumSampText();
-      case Label::MainDep:
-        return w_->MainDepText();
-      case Label::ApgDel:
-        return w_->ApgDelText();
-      case Label::Model:
-        return w_->ModelText();
-      case Label::SerialNumber:
-        return w_->SerialNumberText();
-      case Label::FlightNum:
-        return w_->FlightNumText();
-    }
-    return w_->FlightNumText();
-  }
-  std::array<QLabel*, 4> currentLabels() const {
-    return {w_->MaxID(), w_->MaxIM(), w_->MaxIDLabel(), w_->MaxIMLabel()};
-  }
-
-  Window1* w_;
-};
-
-}  // namespace
 
 void Window1::bindLinkHandlers() {
   link_->setConnection(Serial1());
@@ -98,13 +29,15 @@ void Window1::bindLinkHandlers() {
 }
 
 void Window1::showPortChooser() {
-  PortSelectWindow* chooser = PortSelectWindow::instance();
+  PortSelectWindow::PortState state{SerPort, PortChosen};
+  PortSelectWindow* chooser = PortSelectWindow::instance(
+      *Serial1(), state, [this] { WritePrefs(); }, this);
   chooser->show();
   chooser->raise();
   chooser->activateWindow();
 }
 
-bool Window1::exchangeInProgress() const { return link_ && link_->busy(); }
+bool Window1::exchangeInProgress() const { return link_->busy(); }
 
 void Window1::Serial1_DataAvailable() { link_->dataAvailable(); }
 
@@ -126,8 +59,18 @@ bool Window1::_AltimeterCommPort_Action() {
 }
 
 void Window1::GetAlt(qint32 slot) {
-  MainWindowTarget target(this);
+  MainWindowView target(*this);
   FlightDownload(link_, target).run(slot);
+}
+
+void Window1::startDownload(const FlightSelection::Choice& choice) {
+  DeviceID = choice.model;
+  FirmRev = choice.firmwareRevision;
+  SerialNumber = choice.serialNumber;
+  FlightNumber = choice.flightNumber;
+  // The download wakes the altimeter itself; it may return into a world where this window has
+  // gone.
+  GetAlt(choice.slot);
 }
 
 bool Window1::_DataAcquire_Action() {
@@ -139,10 +82,13 @@ bool Window1::_DataAcquire_Action() {
   if (exchangeInProgress()) return true;
   const qint32 code = CheckForAlt();
   if (!self) return true;
+  auto start = [self](const FlightSelection::Choice& choice) {
+    if (self) self->startDownload(choice);
+  };
   if (code == 1 || code == 2) {
-    DataWindow31::instance();
+    DataWindow31::instance(*link_, start, this);
   } else if (code == 3) {
-    DataWindow16::instance();
+    DataWindow16::instance(*link_, start, this);
   } else {
     MsgBox(FlightSelection::kNoAltimeterMessage);
   }

@@ -2,12 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/Canvas.h"
 #include "app/render/Fonts.h"
-#include "app/Window1.h"
 
 namespace {
 
@@ -19,7 +18,8 @@ void select(QRadioButton* on, QRadioButton* off) {
 
 }  // namespace
 
-Preferences::Preferences() {
+Preferences::Preferences(const Choices& current, std::function<void(const Choices&)> accepted)
+    : current_(current), accepted_(std::move(accepted)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("Preferences"));
@@ -87,34 +87,34 @@ QRadioButton* Preferences::radio(QGroupBox* g, const char* name, const QString& 
 }
 
 void Preferences::Event_Open() {
-  const Window1* w = Window1::instance();
-  if (w->Farenheit)
+  const Choices& w = current_;
+  if (w.Farenheit)
     select(FarenheitButton_, CelsiusButton_);
   else
     select(CelsiusButton_, FarenheitButton_);
-  if (w->ShowMarkers)
+  if (w.ShowMarkers)
     select(MarkerShowButton_, MarkerHideButton_);
   else
     select(MarkerHideButton_, MarkerShowButton_);
-  if (w->PrintInColor)
+  if (w.PrintInColor)
     select(ColorButton_, BWButton_);
   else
     select(BWButton_, ColorButton_);
-  if (w->PlotNegAlts)
+  if (w.PlotNegAlts)
     select(NegsYesButton_, NegsNoButton_);
   else
     select(NegsNoButton_, NegsYesButton_);
 }
 
 void Preferences::CloseButton_Action() {
-  Window1* w = Window1::instance();
-  w->Farenheit = Farenheit;
-  w->ShowMarkers = MarkerShow;
-  w->PrintInColor = PrintColor;
-  w->PlotNegAlts = PlotNegs;
-  w->Canvas1()->update();
-  w->updateRawDataTemps();
-  w->WritePrefs();
+  Choices chosen;
+  chosen.Farenheit = Farenheit;
+  chosen.ShowMarkers = MarkerShow;
+  chosen.PrintInColor = PrintColor;
+  chosen.PlotNegAlts = PlotNegs;
+  QPointer<Preferences> self(this);
+  if (accepted_) accepted_(chosen);
+  if (!self) return;
   closing_ = true;
   close();
 }

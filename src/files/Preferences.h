@@ -3,6 +3,7 @@
 // them over on OK, the only way out of it. Not modal; one at a time.
 
 #include <QDialog>
+#include <functional>
 
 #include "app/SingleInstance.h"
 
@@ -13,7 +14,15 @@ class QRadioButton;
 class Preferences : public QDialog, public SingleInstance<Preferences> {
   Q_OBJECT
  public:
-  Preferences();
+  // The main window's display choices.
+  struct Choices {
+    bool Farenheit = true;
+    bool ShowMarkers = true;
+    bool PrintInColor = true;
+    bool PlotNegAlts = false;
+  };
+  // Opens on `current`; OK hands the choices made to `accepted` and closes the window.
+  Preferences(const Choices& current, std::function<void(const Choices&)> accepted);
   ~Preferences() override;
 
   // The choices being edited, in the main window's terms once OK copies them.
@@ -56,6 +65,8 @@ class Preferences : public QDialog, public SingleInstance<Preferences> {
   QRadioButton* radio(QGroupBox* g, const char* name, const QString& caption, const QPoint& at,
                       void (Preferences::*action)());
 
+  Choices current_;
+  std::function<void(const Choices&)> accepted_;
   bool closing_ = false;
   QGroupBox* TempDispGroup_ = nullptr;
   QRadioButton* FarenheitButton_ = nullptr;

@@ -9,11 +9,10 @@
 #include <QRadioButton>
 
 #include "app/logic/Alerts.h"
-#include "app/render/Fonts.h"
 #include "app/logic/Models.h"
-#include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
+#include "app/render/Fonts.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
 
 using namespace FlightSelection;
 
@@ -77,7 +76,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 // Parentless until its opening succeeds: should the main window go while the opening's
 // exchanges wait, the window is not destroyed under them, and closes itself afterwards.
-FlightSelectWindow::FlightSelectWindow(const Geometry& geometry) : geometry_(geometry) {
+FlightSelectWindow::FlightSelectWindow(const Geometry& geometry, AltimeterLink& link, Start start,
+                                       QWidget* parent)
+    : geometry_(geometry), link_(&link), start_(std::move(start)), parent_(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -156,22 +157,22 @@ void FlightSelectWindow::_CreateControls0() {
 
 void FlightSelectWindow::Event_Open() {
   QPointer<FlightSelectWindow> self(this);
-  QPointer<Window1> w = Window1::existing();
+  QPointer<AltimeterLink> link = link_;
   Opening o;
-  if (w) {
+  if (link) {
     // One conversation for the whole opening: nothing else talks to the altimeter in between,
     // and it ends should this window go.
-    AltimeterLink::Session session(w->link(), this);
+    AltimeterLink::Session session(link, this);
     if (session) {
-      Link link;
-      link.CheckForAlt = [w] { return w->CheckForAlt(); };
-      link.GetSortieSer = [w] { return w->GetSortieSer(); };
-      link.GetSortieBuf = [w](bool* ok) { return w->link()->GetSortieBuf(ok); };
-      link.GetDevID = [w] { return w->GetDevID(); };
-      link.GetSN = [w] { return w->GetSN(); };
-      link.letEventsRun = [w] { return w && w->link()->letEventsRun(); };
-      link.gone = [w, self] { return !w || !self; };
-      o = FlightSelection::open(geometry_, link);
+      Link calls;
+      calls.CheckForAlt = [link] { return link->CheckForAlt(); };
+      calls.GetSortieSer = [link] { return link->GetSortieSer(); };
+      calls.GetSortieBuf = [link](bool* ok) { return link->GetSortieBuf(ok); };
+      calls.GetDevID = [link] { return link->GetDevID(); };
+      calls.GetSN = [link] { return link->GetSN(); };
+      calls.letEventsRun = [link] { return link && link->letEventsRun(); };
+      calls.gone = [link, self] { return !link || !self; };
+      o = FlightSelection::open(geometry_, calls);
     }
   }
   if (!self) return;
@@ -190,7 +191,7 @@ void FlightSelectWindow::Event_Open() {
     case Opening::Result::Ready:
       break;
   }
-  if (!w) {  // the main window went under the last message
+  if (!link_ || !parent_) {  // the main window went under the last message
     close();
     return;
   }
@@ -210,14 +211,11 @@ void FlightSelectWindow::Event_Open() {
   }
   BuffOff = kNotChosen;
   // From here on a dialog of the main window, going with it.
-  setParent(w, windowFlags());
+  setParent(parent_, windowFlags());
   show();
 }
 
-bool FlightSelectWindow::linkBusy() const {
-  const Window1* w = Window1::existing();
-  return w && w->exchangeInProgress();
-}
+bool FlightSelectWindow::linkBusy() const { return link_ && link_->busy(); }
 
 void FlightSelectWindow::BufSel_Action(int k) { BuffOff = offsetOf(geometry_.slotCount, k); }
 
@@ -233,15 +231,15 @@ void FlightSelectWindow::StartData_Action() {
     return;
   }
   QPointer<FlightSelectWindow> self(this);
-  if (Window1* w = Window1::existing()) {
-    w->DeviceID = model_;
-    w->FirmRev = firmwareRevision_;
-    w->SerialNumber = serialNumber_;
-    w->FlightNumber = flightNumberOf(SortieSerial, BuffOff);
-    // The download wakes the altimeter itself; it may return into a world where the main
-    // window, and with it this window, has gone.
-    w->GetAlt(slotOf(geometry_.slotCount, SortieBuffer, BuffOff));
-  }
+  Choice choice;
+  choice.model = model_;
+  choice.firmwareRevision = firmwareRevision_;
+  choice.serialNumber = serialNumber_;
+  choice.flightNumber = flightNumberOf(SortieSerial, BuffOff);
+  choice.slot = slotOf(geometry_.slotCount, SortieBuffer, BuffOff);
+  // The download wakes the altimeter itself; it may return into a world where the main
+  // window, and with it this window, has gone.
+  if (start_) start_(choice);
   if (ProgWind* progress = ProgWind::existing()) progress->close();
   if (self) close();
 }
@@ -259,14 +257,16 @@ void FlightSelectWindow::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-DataWindow16::DataWindow16() : FlightSelectWindow(sixteen()) {
+DataWindow16::DataWindow16(AltimeterLink& link, Start start, QWidget* parent)
+    : FlightSelectWindow(sixteen(), link, std::move(start), parent) {
   claimInstance(this);
   create();
 }
 
 DataWindow16::~DataWindow16() { releaseInstance(this); }
 
-DataWindow31::DataWindow31() : FlightSelectWindow(thirtyOne()) {
+DataWindow31::DataWindow31(AltimeterLink& link, Start start, QWidget* parent)
+    : FlightSelectWindow(thirtyOne(), link, std::move(start), parent) {
   claimInstance(this);
   create();
 }

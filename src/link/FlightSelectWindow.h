@@ -3,14 +3,17 @@
 // altimeters (model 3), DataWindow31 the 31-slot ones (models 1 and 2); they are one design
 // with the values and layout of their size. Each opening checks for the altimeter, reads its
 // flight count, newest slot and identification, and lists the stored flights on its flight
-// buttons, the newest on the last; Start downloads the chosen flight through the main window.
+// buttons, the newest on the last; Start hands the chosen flight to the download.
 
 #include <QDialog>
+#include <QPointer>
 #include <QVector>
+#include <functional>
 
 #include "app/SingleInstance.h"
 #include "link/logic/FlightSelection.h"
 
+class AltimeterLink;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -19,6 +22,8 @@ class QRadioButton;
 class FlightSelectWindow : public QDialog {
   Q_OBJECT
  public:
+  // Downloads the chosen flight; the window closes once it returns.
+  using Start = std::function<void(const FlightSelection::Choice&)>;
   ~FlightSelectWindow() override;
 
   qint32 SortieSerial = -1;
@@ -47,7 +52,10 @@ class FlightSelectWindow : public QDialog {
   void Event_Open();
 
  protected:
-  explicit FlightSelectWindow(const FlightSelection::Geometry& geometry);
+  // The opening talks through `link`; Start calls `start`. The window becomes a dialog of
+  // `parent` once its opening has succeeded.
+  FlightSelectWindow(const FlightSelection::Geometry& geometry, AltimeterLink& link, Start start,
+                     QWidget* parent);
   // Layout, controls and the open event; the window shows itself when the opening succeeds.
   void create();
   // The window has given up its instance; the next reference makes a new one.
@@ -63,6 +71,9 @@ class FlightSelectWindow : public QDialog {
   bool linkBusy() const;
 
   FlightSelection::Geometry geometry_;
+  QPointer<AltimeterLink> link_;
+  Start start_;
+  QPointer<QWidget> parent_;
   // The identification the opening read, which only Start writes into the flight record.
   int model_ = 0;
   float firmwareRevision_ = 0;
@@ -87,7 +98,7 @@ class FlightSelectWindow : public QDialog {
 class DataWindow16 : public FlightSelectWindow, public SingleInstance<DataWindow16> {
   Q_OBJECT
  public:
-  DataWindow16();
+  DataWindow16(AltimeterLink& link, Start start, QWidget* parent);
   ~DataWindow16() override;
 
  protected:
@@ -97,7 +108,7 @@ class DataWindow16 : public FlightSelectWindow, public SingleInstance<DataWindow
 class DataWindow31 : public FlightSelectWindow, public SingleInstance<DataWindow31> {
   Q_OBJECT
  public:
-  DataWindow31();
+  DataWindow31(AltimeterLink& link, Start start, QWidget* parent);
   ~DataWindow31() override;
 
  protected:

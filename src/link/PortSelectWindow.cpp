@@ -8,13 +8,14 @@
 
 #include "app/logic/Alerts.h"
 #include "app/render/Fonts.h"
-#include "app/Window1.h"
-#include "link/serial/SerialConnection.h"
 #include "link/logic/SerialPortList.h"
+#include "link/serial/SerialConnection.h"
 
 // A dialog of the main window: it does not keep the program running once that window has
 // closed, and goes with it.
-PortSelectWindow::PortSelectWindow() : QDialog(Window1::existing()) {
+PortSelectWindow::PortSelectWindow(SerialConnection& connection, PortState state,
+                                   std::function<void()> writePrefs, QWidget* parent)
+    : QDialog(parent), connection_(connection), state_(state), writePrefs_(std::move(writePrefs)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -71,8 +72,7 @@ void PortSelectWindow::_CreateControls0() {
 }
 
 void PortSelectWindow::Event_Open() {
-  Window1* w = Window1::instance();
-  chooser_.open(w->SerPort, w->PortChosen, SerialPortList::system());
+  chooser_.open(state_.SerPort, state_.PortChosen, SerialPortList::system());
   ScanForPorts();
 }
 
@@ -91,12 +91,11 @@ void PortSelectWindow::ScanForPorts() {
 void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPortList::system()); }
 
 void PortSelectWindow::PortOK_Action() {
-  Window1* w = Window1::instance();
-  SerialConnection* connection = w->Serial1();
+  SerialConnection& connection = connection_;
   const PortChooser::OkResult r =
-      chooser_.ok(w->SerPort, w->PortChosen, SerialPortList::system(),
-                  [connection](int index) { return connection->openPort(index); });
-  if (r.writePrefs) w->WritePrefs();
+      chooser_.ok(state_.SerPort, state_.PortChosen, SerialPortList::system(),
+                  [&connection](int index) { return connection.openPort(index); });
+  if (r.writePrefs && writePrefs_) writePrefs_();
   if (!r.message.isEmpty()) MsgBox(r.message);
   if (r.closeWindow) close();
 }

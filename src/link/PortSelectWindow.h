@@ -3,18 +3,29 @@
 // serial ports; OK opens the chosen one on the main window's connection.
 
 #include <QDialog>
+#include <functional>
 
 #include "app/SingleInstance.h"
 #include "link/logic/PortChooser.h"
 
 class QButtonGroup;
+class SerialConnection;
 class QPushButton;
 class QRadioButton;
 
 class PortSelectWindow : public QDialog, public SingleInstance<PortSelectWindow> {
   Q_OBJECT
  public:
-  PortSelectWindow();
+  // The main window's link state: the open port's index in the system's list, and whether one
+  // is open.
+  struct PortState {
+    qint32& SerPort;
+    bool& PortChosen;
+  };
+  // OK opens the chosen port on `connection`, records it in `state` and, when the port changed,
+  // calls `writePrefs`. A dialog of `parent`, going with it.
+  PortSelectWindow(SerialConnection& connection, PortState state, std::function<void()> writePrefs,
+                   QWidget* parent);
   ~PortSelectWindow() override;
 
   qint32 ThePort() const { return chooser_.ThePort; }
@@ -52,6 +63,9 @@ class PortSelectWindow : public QDialog, public SingleInstance<PortSelectWindow>
   void _CreateControls0();
   void chooseButton(int k);
 
+  SerialConnection& connection_;
+  PortState state_;
+  std::function<void()> writePrefs_;
   PortChooser chooser_;
   QRadioButton* buttons_[PortChooser::kButtons] = {};
   QButtonGroup* group_ = nullptr;

@@ -4,10 +4,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 
-#include "app/Window1.h"
-
-// A dialog of the main window, so that it goes with it.
-ProgWind::ProgWind() : QDialog(Window1::existing()) {
+ProgWind::ProgWind(QWidget* parent) : QDialog(parent) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();

@@ -12,7 +12,8 @@ class QProgressBar;
 class ProgWind : public QDialog, public SingleInstance<ProgWind> {
   Q_OBJECT
  public:
-  ProgWind();
+  // A dialog of `parent` (the main window), going with it.
+  explicit ProgWind(QWidget* parent);
   ~ProgWind() override;
 
   void Layout();

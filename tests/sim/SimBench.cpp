@@ -1,9 +1,12 @@
 #include "sim/SimBench.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 
 SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames)), sim(model) {
@@ -11,6 +14,7 @@ SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames
 }
 
 SimBench::~SimBench() {
+  dropHost();
   closeWindow();
   SerialTransports::setFactory({});
 }
@@ -46,4 +50,25 @@ qint64 SimBench::ticksOf(const std::function<void()>& work) {
   const qint64 start = clock.nowUs();
   work();
   return (clock.nowUs() - start) * 60 / VirtualClock::kUsPerSecond;
+}
+
+QWidget* SimBench::host(int index) {
+  if (host_) return host_;
+  host_ = new QWidget;
+  host_->setObjectName(QStringLiteral("host"));
+  link_ = new AltimeterLink(host_);
+  auto* connection = new SerialConnection(host_);
+  link_->setConnection(connection);
+  QObject::connect(connection, &SerialConnection::DataAvailable, link_, &AltimeterLink::dataAvailable);
+  link_->portChosen() = connection->openPort(index);
+  QObject::connect(host_, &QObject::destroyed, [this] {
+    host_ = nullptr;
+    link_ = nullptr;
+  });
+  return host_;
+}
+
+void SimBench::dropHost() {
+  delete host_;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -11,6 +11,8 @@
 #include "sim/VirtualClock.h"
 #include "support/AlertRecorder.h"
 
+class AltimeterLink;
+class QWidget;
 class Window1;
 
 class SimBench {
@@ -33,6 +35,21 @@ class SimBench {
   Window1* openWindow(int index = 0);
   // Closes the main window if one is open and lets it be destroyed.
   static void closeWindow();
+
+  // A stand-in for the main window, for windows and classes that are handed the link: a hidden
+  // widget that owns a link over a connection of its own, opened on port `index` with the port
+  // chosen. Windows handed the link take the widget as their parent; destroying it (dropHost)
+  // is the main window going.
+  QWidget* host(int index = 0);
+  AltimeterLink& link() {
+    host();
+    return *link_;
+  }
+  void dropHost();
   // The virtual ticks that `work` takes.
   qint64 ticksOf(const std::function<void()>& work);
+
+ private:
+  QWidget* host_ = nullptr;
+  AltimeterLink* link_ = nullptr;
 };

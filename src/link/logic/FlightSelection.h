@@ -52,6 +52,16 @@ struct Opening {
 // and the serial number. A try fails when either of its reads fails or the slot lies above 30.
 Opening open(const Geometry& g, const Link& link);
 
+// What Start hands the download: the identification the opening read, and the chosen flight's
+// number and memory slot.
+struct Choice {
+  int model = 0;
+  float firmwareRevision = 0;
+  qint32 serialNumber = 0;
+  qint32 flightNumber = 0;
+  qint32 slot = 0;
+};
+
 // "2.3" for the firmware byte 0x23, "2.10" for 0x2A: major with "#0", a point, minor.
 QString firmwareText(int firmware);
 // major + minor / 10, so 0x2A gives 3.0.

@@ -147,7 +147,7 @@ void FlightDownload::acceptHeader() {
   FlightRecord& r = target_.flight();
   const Header h = decodeHeader(link_->rxData(), r.DeviceID);
   // The summary stage's records become the new flight's now.
-  target_.setApogeeText(apogeeText_);
+  target_.setLabel(DownloadTarget::Label::Apogee, apogeeText_);
   if (currents_ == CurrentLabels::Show) {
     r.MaxIDrogue = drogueCurrent_;
     r.MaxIMain = mainCurrent_;
@@ -167,7 +167,7 @@ void FlightDownload::acceptHeader() {
   }
   target_.setLabel(DownloadTarget::Label::Ground, StatisticsPanel::headerGroundText(h.ground));
   target_.setLabel(DownloadTarget::Label::NumSamps, StatisticsPanel::numSampText(h.numSamps));
-  target_.clearComment();
+  target_.setComment(QString());
   target_.refreshWindow();
 }
 
@@ -219,14 +219,14 @@ void FlightDownload::complete() {
   const auto [drogue, main] = firingMarkers(r, r.NumSamps);
   r.DrogueFired = drogue;
   r.MainFired = main;
-  const QString apogee = target_.apogeeText();
+  const QString apogee = target_.label(DownloadTarget::Label::Apogee);
   const bool powerLoss = StatisticsPanel::isPowerLoss(apogee);
   if (!powerLoss) r.Apogee = StatisticsPanel::apogeeFromText(apogee);
   // The table is filled after the cut, as the file reader fills it: a power-loss flight shows
   // no rows past its end marker.
   if (FlightSeries::powerLossCut(r, powerLoss))
     target_.setLabel(DownloadTarget::Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
-  target_.refillRawData();
+  target_.refillRawData(false);
   FlightSeries::deriveSeries(r);
   const StatisticsPanel::ModelLabels labels =
       StatisticsPanel::modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
@@ -237,6 +237,6 @@ void FlightDownload::complete() {
   }
   target_.setLabel(DownloadTarget::Label::SerialNumber, QString::number(r.SerialNumber));
   target_.setLabel(DownloadTarget::Label::FlightNum, QString::number(r.FlightNumber));
-  target_.becomeUntitled();
+  target_.document().becomeUntitled();
   target_.refreshPlot();
 }

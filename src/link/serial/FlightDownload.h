@@ -11,39 +11,17 @@
 
 #include <QString>
 
-#include "app/logic/FlightRecord.h"
+#include "app/logic/FlightView.h"
 
 class AltimeterLink;
 
-// What the download writes into besides the link: the flight record and the main window's
-// statistics panel, comment, progress window, raw-data table and document state.
-class DownloadTarget {
+// What the download writes into besides the link: the main window's flight, statistics panel,
+// comment, raw-data table and document, and its progress window.
+class DownloadTarget : public FlightView {
  public:
-  virtual ~DownloadTarget() = default;
-
-  virtual FlightRecord& flight() = 0;
-
-  enum class Label { Ground, NumSamps, MainDep, ApgDel, Model, SerialNumber, FlightNum };
-  virtual void setLabel(Label label, const QString& text) = 0;
-  // The apogee label, which is also the power-loss flag.
-  virtual QString apogeeText() const = 0;
-  virtual void setApogeeText(const QString& text) = 0;
-  // The firing-current labels and their captions: shown with these texts, or hidden.
-  virtual void showCurrents(const QString& drogue, const QString& main) = 0;
-  virtual void hideCurrents() = 0;
-  virtual void clearComment() = 0;
-  // Redraws the main window once the header's labels are in.
-  virtual void refreshWindow() = 0;
-
   // A new progress window, shown at 0, and its value.
   virtual void showProgress() = 0;
   virtual void setProgress(int value) = 0;
-
-  // The completion's last steps: the raw-data table from the flight as it now stands; the flight
-  // as the changed document "Untitled"; the plot drawn anew.
-  virtual void refillRawData() = 0;
-  virtual void becomeUntitled() = 0;
-  virtual void refreshPlot() = 0;
 };
 
 class FlightDownload {

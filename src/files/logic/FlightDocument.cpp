@@ -1,0 +1,89 @@
+#include "files/logic/FlightDocument.h"
+
+#include <QDir>
+
+#include "app/logic/Alerts.h"
+#include "app/logic/FlightView.h"
+#include "app/logic/StatisticsPanel.h"
+#include "files/logic/FlightFile.h"
+#include "link/logic/FlightSeries.h"
+
+namespace FlightDocument {
+
+namespace {
+
+using Label = FlightView::Label;
+
+void showFlightRead(FlightView& view, const FlightRecord& read, const FlightFile::ReadResult& res) {
+  FlightRecord& r = view.flight();
+  r = read;
+  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, res.powerLoss);
+  view.setLabel(Label::Model, p.model);
+  view.setLabel(Label::SerialNumber, p.serialNumber);
+  view.setLabel(Label::Apogee, p.apogee);
+  view.setLabel(Label::FlightNum, p.flightNumber);
+  view.setComment(res.comment);
+  if (p.showCurrents)
+    view.showCurrents(p.maxID, p.maxIM);
+  else
+    view.hideCurrents();
+
+  if (FlightSeries::powerLossCut(r, StatisticsPanel::isPowerLoss(view.label(Label::Apogee))))
+    view.setLabel(Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
+  view.refillRawData(true);
+  FlightSeries::deriveSeries(r);
+
+  p = StatisticsPanel::ofFlightRead(r, res.powerLoss);  // the count after the cut
+  r.GotData = true;
+  view.document().read();
+  view.setLabel(Label::Ground, p.ground);
+  view.setLabel(Label::NumSamps, p.numSamps);
+  view.setLabel(Label::ApgDel, p.apogeeDelay);
+  view.setLabel(Label::MainDep, p.mainDeploy);
+}
+
+void refuseFile(FlightView& view) {
+  view.flight().DeviceID = 0;
+  view.flight().GotData = false;
+  for (Label l : {Label::Model, Label::Apogee, Label::Ground, Label::NumSamps, Label::MainDep, Label::ApgDel})
+    view.setLabel(l, QString());
+  view.setComment(QString());
+  view.document().refused();
+  MsgBox(QStringLiteral("File corrupt or not supported format"));
+}
+
+}  // namespace
+
+bool read(QIODevice& file, const QString& path, FlightView& view) {
+  view.document().reading(path);
+  // Read into a copy, so that a refused file leaves the loaded flight's record as it was.
+  FlightRecord read = view.flight();
+  const FlightFile::ReadResult res = FlightFile::read(file, read);
+  if (res.loaded)
+    showFlightRead(view, read, res);
+  else
+    refuseFile(view);
+  return res.loaded;
+}
+
+bool savable(int deviceId) {
+  if (FlightFile::canWrite(deviceId)) return true;
+  MsgBox(QStringLiteral("This flight can't be saved: its altimeter model is unknown."));
+  return false;
+}
+
+bool write(FlightView& view, bool fahrenheit, float softRev) {
+  DocumentState& doc = view.document();
+  const FlightFile::Texts texts{view.label(Label::Apogee), view.comment(), fahrenheit, softRev};
+  QString error;
+  if (!FlightFile::save(doc.TheOutFile, view.flight(), texts, &error)) {
+    MsgBox(QStringLiteral("Could not save the file \"%1\": %2.\nNo file was changed, and the flight keeps "
+                          "its unsaved changes.")
+               .arg(QDir::toNativeSeparators(doc.TheOutFile), error));
+    return false;
+  }
+  doc.written();
+  return true;
+}
+
+}  // namespace FlightDocument
