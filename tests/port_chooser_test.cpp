@@ -1,15 +1,16 @@
 // The serial port chooser: what it shows of the system's ports, what OK does to the main
-// window's link state, and its window.
+// window's link state, and its window, opened on a connection and port state of its own with no
+// main window (but for Altimeter > CommPort).
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
 
-#include "app/render/Fonts.h"
 #include "app/Window1.h"
-#include "link/logic/PortChooser.h"
+#include "app/render/Fonts.h"
 #include "link/PortSelectWindow.h"
+#include "link/logic/PortChooser.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
@@ -35,6 +36,23 @@ class PortChooserTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   std::unique_ptr<SimBench> bench;
+  // What the main window hands the chooser: its connection, its port state, and the writing of
+  // the preferences file (counted here).
+  std::unique_ptr<QObject> owner;
+  SerialConnection* connection = nullptr;
+  qint32 serPort = -1;
+  bool portChosen = false;
+  int prefsWritten = 0;
+
+  void openPort(int index) {
+    portChosen = connection->openPort(index);
+    serPort = portChosen ? index : -1;
+  }
+  void showChooser() {
+    PortSelectWindow* c = PortSelectWindow::instance(
+        *connection, PortSelectWindow::PortState{serPort, portChosen}, [this] { ++prefsWritten; }, nullptr);
+    c->show();
+  }
 
   void usePorts(const QStringList& names) {
     bench.reset();
@@ -46,10 +64,18 @@ class PortChooserTest : public QObject {
   }
 
  private slots:
-  void init() { bench = std::make_unique<SimBench>(3, portNames(3)); }
+  void init() {
+    bench = std::make_unique<SimBench>(3, portNames(3));
+    owner = std::make_unique<QObject>();
+    connection = new SerialConnection(owner.get());
+    serPort = -1;
+    portChosen = false;
+    prefsWritten = 0;
+  }
   void cleanup() {
     if (PortSelectWindow* c = PortSelectWindow::existing()) c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    owner.reset();
     bench.reset();
   }
 
@@ -178,8 +204,8 @@ class PortChooserTest : public QObject {
   // ---- the window
 
   void designAndControls() {
-    Window1* w = bench->openWindow(1);
-    w->showPortChooser();
+    openPort(1);
+    showChooser();
     PortSelectWindow* c = chooser();
     QVERIFY(c && c->isVisible());
     QCOMPARE(c->windowTitle(), QStringLiteral("Select a Port"));
@@ -216,21 +242,6 @@ class PortChooserTest : public QObject {
     QCOMPARE(c->PortName(), QStringLiteral("ttyUSB0"));
   }
 
-  // Altimeter > CommPort shows the one chooser; a closed chooser is built anew.
-  void menuShowsTheOneChooser() {
-    Window1* w = bench->openWindow(0);
-    w->AltimeterCommPort()->trigger();
-    PortSelectWindow* first = chooser();
-    QVERIFY(first && first->isVisible());
-    QVERIFY(w->_AltimeterCommPort_Action());
-    QCOMPARE(chooser(), first);
-    first->PortCancel()->click();
-    QVERIFY(!chooser());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w->AltimeterCommPort()->trigger();
-    QVERIFY(chooser() && chooser()->isVisible());
-  }
-
   // OK binds, sets the line settings, opens and resets; the connection is closed before it is
   // bound again, so the port already open can be chosen again.
   void okOpensTheChosenPort_data() {
@@ -243,20 +254,21 @@ class PortChooserTest : public QObject {
   void okOpensTheChosenPort() {
     QFETCH(int, open);
     QFETCH(int, choose);
-    Window1* w = open >= 0 ? bench->openWindow(open) : bench->mainWindow();
-    auto& port = static_cast<SimTransport&>(w->Serial1()->transport());
+    if (open >= 0) openPort(open);
+    auto& port = static_cast<SimTransport&>(connection->transport());
     const int settingsBefore = port.lineSettingsApplied;
-    w->showPortChooser();
+    showChooser();
     button(choose)->click();
     chooser()->PortOK()->click();
     QVERIFY(!chooser());
     QVERIFY(bench->alerts.texts.isEmpty());
-    QVERIFY(w->PortChosen);
-    QCOMPARE(w->SerPort, choose - 1);
-    QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB%1").arg(choose - 1));
+    QVERIFY(portChosen);
+    QCOMPARE(serPort, choose - 1);
+    QCOMPARE(connection->openedName(), QStringLiteral("ttyUSB%1").arg(choose - 1));
     QCOMPARE(port.lineSettingsApplied, settingsBefore + 1);
-    bench->sim.serialNumber = 77;
-    QCOMPARE(w->GetSN(), 77);
+    QVERIFY(connection->isOpen());
+    // The preferences are written when the port changed.
+    QCOMPARE(prefsWritten, open == choose - 1 ? 0 : 1);
   }
 
   void okFailures_data() {
@@ -271,75 +283,74 @@ class PortChooserTest : public QObject {
     QFETCH(QString, how);
     QFETCH(QString, message);
     QFETCH(bool, stillOpen);
-    Window1* w = bench->mainWindow();
-    w->showPortChooser();
+    showChooser();
     if (how != "none") button(3)->click();
     if (how == "busy") bench->ports.busy << "ttyUSB2";
     if (how == "gone") bench->ports.names.removeLast();
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bool(chooser()), stillOpen);
-    QVERIFY(!w->PortChosen);
-    QCOMPARE(w->SerPort, -1);
-    QVERIFY(!w->Serial1()->isOpen());
+    QVERIFY(!portChosen);
+    QCOMPARE(serPort, -1);
+    QVERIFY(!connection->isOpen());
+    QCOMPARE(prefsWritten, 0);
   }
 
   // A failed open of another port leaves the old one closed and no port chosen; SerPort keeps
   // the old index.
   void failedOpenDropsTheOldPort() {
-    Window1* w = bench->openWindow(0);
+    openPort(0);
     bench->ports.busy << "ttyUSB1";
-    w->showPortChooser();
+    showChooser();
     button(2)->click();
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
-    QVERIFY(!w->PortChosen);
-    QCOMPARE(w->SerPort, 0);
-    QVERIFY(!w->Serial1()->isOpen());
+    QVERIFY(!portChosen);
+    QCOMPARE(serPort, 0);
+    QVERIFY(!connection->isOpen());
   }
 
   void systemWithoutPorts() {
     usePorts({});
-    Window1* w = bench->mainWindow();
-    w->PortChosen = true;  // as if the open port's adapter went without a trace
-    w->SerPort = 0;
-    w->showPortChooser();
+    portChosen = true;  // as if the open port's adapter went without a trace
+    serPort = 0;
+    showChooser();
     for (int k = 1; k <= 6; ++k) {
       QCOMPARE(button(k)->text(), kNotPresent);
       QVERIFY(!button(k)->isEnabled());
       QVERIFY(!button(k)->isChecked());
     }
-    QVERIFY(!w->PortChosen);  // dropped at once on opening
-    QCOMPARE(w->SerPort, -1);
+    QVERIFY(!portChosen);  // dropped at once on opening
+    QCOMPARE(serPort, -1);
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kNoPorts});
     QVERIFY(!chooser());
-    QVERIFY(!w->PortChosen);
+    QVERIFY(!portChosen);
   }
 
   // Cancel, the close box and Escape change nothing; Escape does not even close it.
   void cancelChangesNothing() {
-    Window1* w = bench->openWindow(1);
-    w->showPortChooser();
+    openPort(1);
+    showChooser();
     button(3)->click();
     QTest::keyClick(chooser(), Qt::Key_Escape);
     QVERIFY(chooser() && chooser()->isVisible());
     chooser()->PortCancel()->click();
     QVERIFY(!chooser());
-    w->showPortChooser();
+    showChooser();
     button(1)->click();
     chooser()->close();
     QVERIFY(!chooser());
-    QVERIFY(w->PortChosen);
-    QCOMPARE(w->SerPort, 1);
-    QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB1"));
+    QVERIFY(portChosen);
+    QCOMPARE(serPort, 1);
+    QCOMPARE(connection->openedName(), QStringLiteral("ttyUSB1"));
     QVERIFY(bench->alerts.texts.isEmpty());
   }
 
   // After the open port's adapter is pulled, Rescan shows what is left and chooses nothing.
   void rescanAfterUnplugging() {
-    Window1* w = bench->openWindow(2);
-    w->showPortChooser();
+    openPort(2);
+    showChooser();
     QVERIFY(button(3)->isChecked());
     bench->sim.pullCable();
     chooser()->RescanButton()->click();
@@ -349,6 +360,28 @@ class PortChooserTest : public QObject {
     QVERIFY(!button(3)->isEnabled());
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kSelectFirst});
+  }
+  // Altimeter > CommPort shows the one chooser; a closed chooser is built anew.
+  void menuShowsTheOneChooser() {
+    Window1* w = bench->openWindow(0);
+    w->AltimeterCommPort()->trigger();
+    PortSelectWindow* first = chooser();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(w->_AltimeterCommPort_Action());
+    QCOMPARE(chooser(), first);
+    first->PortCancel()->click();
+    QVERIFY(!chooser());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->AltimeterCommPort()->trigger();
+    QVERIFY(chooser() && chooser()->isVisible());
+    // It works on the main window's connection and port state.
+    button(2)->click();
+    chooser()->PortOK()->click();
+    QVERIFY(w->PortChosen);
+    QCOMPARE(w->SerPort, 1);
+    QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB1"));
+    bench->sim.serialNumber = 77;
+    QCOMPARE(w->GetSN(), 77);
   }
 };
 

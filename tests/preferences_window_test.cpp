@@ -1,14 +1,14 @@
-// The Preferences window: its layout, its opening from the main window's choices, and OK.
-#include "files/Preferences.h"
-
+// The Preferences window: its layout, its opening from the choices it is handed, and OK, on its
+// own and from the main window's Edit > Preferences.
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
 #include "app/Canvas.h"
-#include "app/render/Fonts.h"
 #include "app/Window1.h"
+#include "app/render/Fonts.h"
+#include "files/Preferences.h"
 #include "support/AlertRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -17,14 +17,26 @@ class PreferencesWindowTest : public QObject {
   TestEnvironment env_;
   AlertRecorder openEventMessages_;  // whatever a new main window's open event says
   Window1* w = nullptr;
+  QList<Preferences::Choices> accepted;
 
-  Preferences* open() {
+  // The window on its own, opened on `current`.
+  Preferences* open(const Preferences::Choices& current = {}) {
+    Preferences* p = Preferences::instance(current, [this](const Preferences::Choices& c) { accepted << c; });
+    p->show();
+    return p;
+  }
+  // From the main window's menu.
+  Preferences* openFromMenu() {
+    if (!w) w = Window1::instance();
     w->_EditPreferences_Action();
     return Preferences::existing();
   }
 
  private slots:
-  void init() { w = Window1::instance(); }
+  void init() {
+    w = nullptr;
+    accepted.clear();
+  }
   void cleanup() {
     if (Preferences* p = Preferences::existing()) p->CloseButton()->click();
     if (Window1* open = Window1::existing()) open->close();
@@ -84,15 +96,14 @@ class PreferencesWindowTest : public QObject {
     QVERIFY(p->isVisible());
   }
 
-  void opensWithTheMainWindowsChoices_data() {
+  void opensWithTheChoicesHanded_data() {
     QTest::addColumn<bool>("on");
     QTest::newRow("all set") << true;
     QTest::newRow("all clear") << false;
   }
-  void opensWithTheMainWindowsChoices() {
+  void opensWithTheChoicesHanded() {
     QFETCH(bool, on);
-    w->Farenheit = w->ShowMarkers = w->PrintInColor = w->PlotNegAlts = on;
-    Preferences* p = open();
+    Preferences* p = open({on, on, on, on});
     QCOMPARE(p->Farenheit, on);
     QCOMPARE(p->MarkerShow, on);
     QCOMPARE(p->PrintColor, on);
@@ -107,7 +118,20 @@ class PreferencesWindowTest : public QObject {
     QCOMPARE(p->NegsNoButton()->isChecked(), !on);
   }
 
-  void okHandsTheChoicesOverAndCloses() {
+  void okHandsTheChoicesOver() {
+    Preferences* p = open({true, true, true, false});
+    p->CelsiusButton()->click();
+    p->NegsYesButton()->click();
+    QVERIFY(accepted.isEmpty());
+    p->CloseButton()->click();
+    QCOMPARE(accepted.size(), 1);
+    QVERIFY(!accepted[0].Farenheit && accepted[0].ShowMarkers && accepted[0].PrintInColor &&
+            accepted[0].PlotNegAlts);
+    QVERIFY(!Preferences::existing());
+  }
+
+  void okFromTheMenuChangesTheMainWindow() {
+    w = Window1::instance();
     w->Farenheit = true;
     w->ShowMarkers = true;
     w->PrintInColor = true;
@@ -116,7 +140,7 @@ class PreferencesWindowTest : public QObject {
     int paints = 0;
     w->Canvas1()->setPaintHandler([&paints](QPainter&) { ++paints; });
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    Preferences* p = open();
+    Preferences* p = openFromMenu();
     // The main window is untouched until OK.
     p->CelsiusButton()->click();
     p->MarkerHideButton()->click();
@@ -134,14 +158,14 @@ class PreferencesWindowTest : public QObject {
     QVERIFY(!Preferences::existing());
     QTRY_VERIFY(paints > 0);  // the plot is drawn again with the new choices
     // The next opening starts from the main window's choices again.
-    QVERIFY(open()->CelsiusButton()->isChecked());
+    QVERIFY(openFromMenu()->CelsiusButton()->isChecked());
   }
 
   void menuShowsTheOpenWindowAsItIs() {
-    Preferences* p = open();
+    Preferences* p = openFromMenu();
     const bool was = p->Farenheit;
     (was ? p->CelsiusButton() : p->FarenheitButton())->click();
-    QCOMPARE(open(), p);
+    QCOMPARE(openFromMenu(), p);
     QCOMPARE(p->Farenheit, !was);
   }
 };
