@@ -28,9 +28,9 @@ namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNoPort = LinkBytes::kNoPortMessage;
-const QString kNotFound = LinkBytes::kNotFoundMessage;
-const QString kNotResponding = FlightDownload::kNotRespondingMessage;
+const QString kNoPort = "Error opening port...  Is it in use by another program?";
+const QString kNotFound = "Altimeter not found, did you disconnect it?";
+const QString kNotResponding = "Altimeter not responding....";
 constexpr int kSlot = 12;
 
 QByteArray slotByte() { return QByteArray(1, char(kSlot)); }

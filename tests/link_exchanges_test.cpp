@@ -13,8 +13,8 @@
 namespace {
 
 using Fault = SimAltimeter::Fault;
-const QString kNoPort = LinkBytes::kNoPortMessage;
-const QString kNotFound = LinkBytes::kNotFoundMessage;
+const QString kNoPort = "Error opening port...  Is it in use by another program?";
+const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 using Sim = SimAltimeter;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kNotFound = LinkBytes::kNotFoundMessage;
+const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 using Sim = SimAltimeter;
 

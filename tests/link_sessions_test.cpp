@@ -16,7 +16,7 @@
 namespace {
 
 using Fault = SimAltimeter::Fault;
-const QString kNotFound = LinkBytes::kNotFoundMessage;
+const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 // A message box that, like the real one, runs its own event loop while it is up; `during` runs
 // from inside that loop.

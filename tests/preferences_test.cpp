@@ -177,7 +177,7 @@ class PreferencesTest : public QObject {
   void firstStartWritesTheDefaults() {
     QFile golden(QStringLiteral(ZT_TEST_DATA "/first-start-preferences"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(PrefsFile::serialise(Values(), PrefsFile::kNoPortSelected), golden.readAll());
+    QCOMPARE(PrefsFile::serialise(Values(), QStringLiteral("NoPortSelected")), golden.readAll());
   }
 
   void writerLaysOutEveryLine() {
@@ -188,7 +188,7 @@ class PreferencesTest : public QObject {
     QTest::addColumn<Values>("written");
     QTest::addColumn<QString>("port");
     QTest::addColumn<Values>("read");
-    QTest::newRow("defaults") << Values() << PrefsFile::kNoPortSelected << Values();
+    QTest::newRow("defaults") << Values() << QStringLiteral("NoPortSelected") << Values();
     QTest::newRow("every choice off, page with line ends")
         << with([](Values& v) {
              v = fileValues(), v.Farenheit = false, v.PageSetupString = QStringLiteral("line 1\nline 2\r\n\n");
@@ -250,7 +250,7 @@ class PreferencesTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), file());
     // No temporary file is left beside it.
-    QCOMPARE(QDir(env_.path()).entryList(QDir::Files), QStringList{PrefsFile::kFileName});
+    QCOMPARE(QDir(env_.path()).entryList(QDir::Files), QStringList{"ZeTrovik Preferences"});
   }
 
   void writeCreatesAMissingFolder() {
