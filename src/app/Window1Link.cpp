@@ -7,6 +7,7 @@
 #include "app/MainWindowView.h"
 #include "app/Window1.h"
 #include "app/logic/Alerts.h"
+#include "app/logic/Models.h"
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
@@ -85,9 +86,11 @@ bool Window1::_DataAcquire_Action() {
   auto start = [self](const FlightSelection::Choice& choice) {
     if (self) self->startDownload(choice);
   };
-  if (code == 1 || code == 2) {
+  // The window of the altimeter's flight memory.
+  const int slots = Models::flightSlots(code);
+  if (slots == 31) {
     DataWindow31::instance(*link_, start, this);
-  } else if (code == 3) {
+  } else if (slots == 16) {
     DataWindow16::instance(*link_, start, this);
   } else {
     MsgBox(FlightSelection::kNoAltimeterMessage);
