@@ -87,10 +87,10 @@ bool Window1::_DataAcquire_Action() {
     if (self) self->startDownload(choice);
   };
   // The window of the altimeter's flight memory.
-  const int slots = Models::flightSlots(code);
-  if (slots == 31) {
+  const int memory = Models::flightSlots(code);
+  if (memory == 31) {
     DataWindow31::instance(*link_, start, this);
-  } else if (slots == 16) {
+  } else if (memory == 16) {
     DataWindow16::instance(*link_, start, this);
   } else {
     MsgBox(FlightSelection::kNoAltimeterMessage);
