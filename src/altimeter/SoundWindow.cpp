@@ -66,22 +66,22 @@ void SoundWindow::_CreateControls0() {
   };
   Label1_ = label("Label1", QStringLiteral("Old Frequency:"), QRect(20, 26, 90, 20), true);
   OldFreq_ = label("OldFreq", QString(), QRect(114, 26, 52, 20), false);
-  PlayOldButton_ =
-      button("PlayOldButton", QStringLiteral("Play Old"), QRect(203, 25, 80, 22), &SoundWindow::PlayOldButton_Action);
+  PlayOldButton_ = button("PlayOldButton", QStringLiteral("Play Old"), QRect(203, 25, 80, 22),
+                          &SoundWindow::PlayOldButton_Action);
   Label2_ = label("Label2", QStringLiteral("New Frequency:"), QRect(20, 58, 90, 20), true);
   NewFreq_ = label("NewFreq", QString(), QRect(114, 58, 52, 20), false);
-  PlayNewButton_ =
-      button("PlayNewButton", QStringLiteral("Play New"), QRect(203, 57, 80, 22), &SoundWindow::PlayNewButton_Action);
-  HigherButton_ =
-      button("HigherButton", QStringLiteral("Higher"), QRect(20, 91, 60, 22), &SoundWindow::HigherButton_Action);
-  UpdateButton_ =
-      button("UpdateButton", QStringLiteral("Update"), QRect(203, 91, 80, 22), &SoundWindow::UpdateButton_Action);
-  LowerButton_ =
-      button("LowerButton", QStringLiteral("Lower"), QRect(20, 125, 60, 22), &SoundWindow::LowerButton_Action);
+  PlayNewButton_ = button("PlayNewButton", QStringLiteral("Play New"), QRect(203, 57, 80, 22),
+                          &SoundWindow::PlayNewButton_Action);
+  HigherButton_ = button("HigherButton", QStringLiteral("Higher"), QRect(20, 91, 60, 22),
+                         &SoundWindow::HigherButton_Action);
+  UpdateButton_ = button("UpdateButton", QStringLiteral("Update"), QRect(203, 91, 80, 22),
+                         &SoundWindow::UpdateButton_Action);
+  LowerButton_ = button("LowerButton", QStringLiteral("Lower"), QRect(20, 125, 60, 22),
+                        &SoundWindow::LowerButton_Action);
   HelpButton_ =
       button("HelpButton", QStringLiteral("Help"), QRect(112, 125, 80, 22), &SoundWindow::HelpButton_Action);
-  CancelButton_ =
-      button("CancelButton", QStringLiteral("Cancel"), QRect(203, 125, 80, 22), &SoundWindow::CancelButton_Action);
+  CancelButton_ = button("CancelButton", QStringLiteral("Cancel"), QRect(203, 125, 80, 22),
+                         &SoundWindow::CancelButton_Action);
   CancelButton_->setDefault(true);
   // Enabled once a value has been read: none is there to play, step or write before.
   for (QPushButton* b : {PlayOldButton_, PlayNewButton_, HigherButton_, LowerButton_, UpdateButton_})

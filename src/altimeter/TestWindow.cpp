@@ -87,15 +87,15 @@ void TestWindow::_CreateControls0() {
     l->setEnabled(enabled);
     return l;
   };
-  CloseButton_ =
-      button("CloseButton", QStringLiteral("Close"), QRect(428, 265, 80, 22), true, &TestWindow::CloseButton_Action);
+  CloseButton_ = button("CloseButton", QStringLiteral("Close"), QRect(428, 265, 80, 22), true,
+                        &TestWindow::CloseButton_Action);
   CloseButton_->setDefault(true);
   GetDataButton_ = button("GetDataButton", QStringLiteral("Get Data"), QRect(20, 94, 100, 22), true,
                           &TestWindow::GetDataButton_Action);
   VoltTestButton_ = button("VoltTestButton", QStringLiteral("Volt Test"), QRect(20, 135, 100, 22), false,
                            &TestWindow::VoltTestButton_Action);
-  FireDrogueButton_ = button("FireDrogueButton", QStringLiteral("Fire Drogue"), QRect(20, 265, 100, 22), false,
-                             &TestWindow::FireDrogueButton_Action);
+  FireDrogueButton_ = button("FireDrogueButton", QStringLiteral("Fire Drogue"), QRect(20, 265, 100, 22),
+                             false, &TestWindow::FireDrogueButton_Action);
   FireMainButton_ = button("FireMainButton", QStringLiteral("FireMain"), QRect(130, 265, 100, 22), false,
                            &TestWindow::FireMainButton_Action);
   SelfTestButton_ = button("SelfTestButton", QStringLiteral("SelfTest"), QRect(20, 53, 100, 22), true,
@@ -105,16 +105,16 @@ void TestWindow::_CreateControls0() {
   SelfTestResult_ = label("SelfTestResult", QString(), QRect(130, 54, 325, 20), sys, true);
   DataResult_ = label("DataResult", QString(), QRect(130, 95, 325, 20), small, true);
   VoltTestResult_ = label("VoltTestResult", QString(), QRect(130, 136, 325, 20), small, true);
-  TestFireLabel_ = label("TestFireLabel", QStringLiteral("Test Fire Outputs:"), QRect(51, 238, 130, 20), heading,
-                         false, Qt::AlignHCenter);
-  HelpButton_ =
-      button("HelpButton", QStringLiteral("Help"), QRect(336, 265, 80, 22), true, &TestWindow::HelpButton_Action);
+  TestFireLabel_ = label("TestFireLabel", QStringLiteral("Test Fire Outputs:"), QRect(51, 238, 130, 20),
+                         heading, false, Qt::AlignHCenter);
+  HelpButton_ = button("HelpButton", QStringLiteral("Help"), QRect(336, 265, 80, 22), true,
+                       &TestWindow::HelpButton_Action);
   Timer1_ = new QTimer(this);
   Timer1_->setObjectName(QStringLiteral("Timer1"));
   Timer1_->setInterval(kTimerMs);
   connect(Timer1_, &QTimer::timeout, this, &TestWindow::Timer1_Action);
-  FFLabel3_ = label("FFLabel3", QStringLiteral("Maximum Drogue Current:"), QRect(20, 179, 144, 20), sys, false,
-                    Qt::AlignRight);
+  FFLabel3_ = label("FFLabel3", QStringLiteral("Maximum Drogue Current:"), QRect(20, 179, 144, 20), sys,
+                    false, Qt::AlignRight);
   FFLabel4_ = label("FFLabel4", QStringLiteral("Maximum Main Current:"), QRect(18, 206, 146, 20), sys, false,
                     Qt::AlignRight);
   MaxDILabel_ = label("MaxDILabel", QString(), QRect(168, 179, 52, 20), sys, false);
@@ -151,7 +151,8 @@ bool TestWindow::FillInCurrent() {
                      static_cast<QWidget*>(FireMainButton_), static_cast<QWidget*>(VoltTestButton_)})
     c->setEnabled(outputs);
   const bool currents = Models::hasFiringCurrents(LocalDevId);
-  for (QLabel* l : {MaxDILabel_, MaxDIFLabel_, MaxMILabel_, MaxMIFLabel_, FFLabel1_, FFLabel2_, FFLabel3_, FFLabel4_})
+  for (QLabel* l :
+       {MaxDILabel_, MaxDIFLabel_, MaxMILabel_, MaxMIFLabel_, FFLabel1_, FFLabel2_, FFLabel3_, FFLabel4_})
     l->setEnabled(currents);
   auto fill = [this](const FiringCurrents::Texts& t) {
     MaxDILabel_->setText(t.drogueCurrent);
@@ -165,7 +166,8 @@ bool TestWindow::FillInCurrent() {
   }
   fill({});
   Result result = Result::Failed;
-  const std::optional<QByteArray> record = AltimeterTests::firingCurrentRecord(*link, requester_.get(), &result);
+  const std::optional<QByteArray> record =
+      AltimeterTests::firingCurrentRecord(*link, requester_.get(), &result);
   if (gone(self)) return false;
   if (result == Result::Ended) return true;
   fill(FiringCurrents::texts(record ? FiringCurrents::decode(*record) : std::nullopt));

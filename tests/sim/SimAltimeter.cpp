@@ -425,8 +425,7 @@ QStringList SimAltimeter::exchangeOverlaps() const {
       what = QStringLiteral("a command without its own wake-up");
     else if (t.role == Role::Wake && afterWake)
       what = QStringLiteral("a wake-up answered again before any command");
-    if (!what.isEmpty())
-      problems << QStringLiteral("byte %1 at %2 us: %3").arg(t.byte).arg(t.us).arg(what);
+    if (!what.isEmpty()) problems << QStringLiteral("byte %1 at %2 us: %3").arg(t.byte).arg(t.us).arg(what);
   }
   return problems;
 }

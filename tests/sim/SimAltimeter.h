@@ -127,7 +127,6 @@ class SimAltimeter : public QObject {
   QList<Taken> taken_;
 
  public:
-
   // ---- the wire
   struct Heard {
     quint8 byte;

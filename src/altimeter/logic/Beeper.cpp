@@ -21,12 +21,14 @@ QString helpText() {
                   "This window allows you to adjust the beep frequency  to the individual beeper's resonant "
                   "frequency to achieve the highest volume.") +
               n + n;
+  t +=
+      QStringLiteral(
+          "'Old Frequency' is the beeper frequency before adjustment.  Hit the 'Play Old' button to see what "
+          "it sounds like.") +
+      n;
   t += QStringLiteral(
-           "'Old Frequency' is the beeper frequency before adjustment.  Hit the 'Play Old' button to see what "
-           "it sounds like.") +
-       n;
-  t += QStringLiteral(
-           "'New Frequency' is the beeper frequency after adjustment.  Hit the 'Play New' button to see if the "
+           "'New Frequency' is the beeper frequency after adjustment.  Hit the 'Play New' button to see if "
+           "the "
            "new frequency sounds louder.") +
        n + n;
   t += QStringLiteral(

@@ -35,16 +35,17 @@ QString selfTestResult(int model, const QByteArray& reading) {
   const std::optional<Counts> c = decode(reading);
   if (!c) return kSelfTestNoReading;
   if (selfTestPasses(model, *c)) return kSelfTestPassed;
-  return QStringLiteral("FAIL: ") + QString::number(c->T) + QLatin1Char(' ') + QString::number(pascals(c->P)) +
-         QLatin1Char(' ') + QString::number(batteryTenths(model, c->V));
+  return QStringLiteral("FAIL: ") + QString::number(c->T) + QLatin1Char(' ') +
+         QString::number(pascals(c->P)) + QLatin1Char(' ') + QString::number(batteryTenths(model, c->V));
 }
 
 QString dataLine(int model, const QByteArray& reading, bool farenheit) {
   const std::optional<Counts> c = decode(reading);
   if (!c) return QString();
   const QString unit = farenheit ? QStringLiteral("F") : QStringLiteral("C");
-  return QStringLiteral("Temp: ") + Format(celsiusToShown(celsius(c->T), farenheit), QStringLiteral("-#0.00")) +
-         unit + QStringLiteral("     Pressure: ") + Format(inchesOfMercury(c->P), QStringLiteral("#0.000")) +
+  return QStringLiteral("Temp: ") +
+         Format(celsiusToShown(celsius(c->T), farenheit), QStringLiteral("-#0.00")) + unit +
+         QStringLiteral("     Pressure: ") + Format(inchesOfMercury(c->P), QStringLiteral("#0.000")) +
          QStringLiteral("\" Hg     Voltage: ") + Format(batteryVolts(model, c->V), QStringLiteral("#0.00")) +
          QStringLiteral(" Volts");
 }

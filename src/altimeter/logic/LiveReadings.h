@@ -27,18 +27,18 @@ struct Counts {
 // The three counts of a complete sensor reading; none for a reading of another length.
 std::optional<Counts> decode(const QByteArray& reading);
 
-double batteryVolts(int model, qint32 V);    // V / 100 on model 1, V / 50 otherwise
-qint32 batteryTenths(int model, qint32 V);   // V / 10 or V / 5, cut toward zero
-double celsius(qint32 T);                    // T / 100
-double inchesOfMercury(qint32 P);            // P / 108364.437
-qint32 pascals(qint32 P);                    // P / 32, cut toward zero
+double batteryVolts(int model, qint32 V);   // V / 100 on model 1, V / 50 otherwise
+qint32 batteryTenths(int model, qint32 V);  // V / 10 or V / 5, cut toward zero
+double celsius(qint32 T);                   // T / 100
+double inchesOfMercury(qint32 P);           // P / 108364.437
+qint32 pascals(qint32 P);                   // P / 32, cut toward zero
 
 // The self test's ranges, every bound inclusive.
 struct Range {
   qint32 low, high;
   bool holds(qint32 v) const { return v >= low && v <= high; }
 };
-Range batteryRange(int model);  // tenths of a volt: 33-50 on model 1, 33-200 otherwise
+Range batteryRange(int model);                   // tenths of a volt: 33-50 on model 1, 33-200 otherwise
 constexpr Range kTemperatureRange{-1000, 8500};  // hundredths of a degree Celsius
 constexpr Range kPressureRange{64000, 110000};   // pascals
 

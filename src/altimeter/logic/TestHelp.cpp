@@ -11,15 +11,19 @@ QString text() {
            "Wiggle all power and switch wiring with the Volt Test running to check for loose connections.  "
            "Even momemtary power interruptions will be caught immediately.  ") +
        n + n;
-  t += QStringLiteral("Fire Drogue:  Turns on the Drogue deployment output for 1 second to test fire ematch.") + n;
-  t += QStringLiteral("Fire Main:  Turns on the Main deployment output for 1 second to to test fire ematch.") + n +
+  t += QStringLiteral(
+           "Fire Drogue:  Turns on the Drogue deployment output for 1 second to test fire ematch.") +
        n;
+  t +=
+      QStringLiteral("Fire Main:  Turns on the Main deployment output for 1 second to to test fire ematch.") +
+      n + n;
   t += QStringLiteral(
            "If you use nonstandard ematches and/or batteries, be sure to test several on the ground before "
            "commiting to flight.  ") +
        n + n;
   t += QStringLiteral(
-      "A more rigorous test can be had by connecting multiple ematches in parallel to each of the outputs; if "
+      "A more rigorous test can be had by connecting multiple ematches in parallel to each of the outputs; "
+      "if "
       "your battery will fire two matches simultaneously on the ");
   t += QStringLiteral(
       "ground then you can be sure that it will have no trouble firing one in flight.  If you use two in "

@@ -45,7 +45,8 @@ BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value) {
   const QByteArray reply = link.rxData();
   if (!link.send(Beeper::kClosingByte, kWaitTicks)) return {Result::Ended};
   if (o == Outcome::WrongLength)
-    return {link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())) ? Result::Failed : Result::Ended};
+    return {link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())) ? Result::Failed
+                                                                              : Result::Ended};
   if (mode != Beeper::Mode::Read) return {Result::Done};
   return {Result::Done, qint32(LinkBytes::bigEndian(reply, 1, Beeper::kReplyLength))};
 }

@@ -1,7 +1,7 @@
 // The main window's exchanges with the altimeter: identification and flight memory, one
 // setting, the live readings and the test firing.
-#include "link/serial/AltimeterLink.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 
 using LinkBytes::bigEndian;
 using LinkBytes::byteAt;
