@@ -17,6 +17,7 @@
 #include "app/render/Fonts.h"
 #include "link/logic/FlightSelection.h"
 #include "link/serial/AltimeterLink.h"
+#include "link/serial/TickClock.h"
 
 using AltimeterTests::Result;
 
@@ -282,8 +283,10 @@ void TestWindow::closeEvent(QCloseEvent* event) {
   closed_ = true;
   DoVoltTest = false;
   Timer1_->stop();
-  // The readings under way end now rather than when the window is destroyed.
+  // The readings under way end now rather than when the window is destroyed, and a wait that
+  // sleeps for one of them wakes to see it.
   requester_.reset();
+  TickClock::current().wakeAll();
   releaseInstance(this);
   event->accept();
 }
