@@ -1,9 +1,16 @@
 #pragma once
-// Shared by the benchmark programs: a main window holding a full-length flight, and timing.
+// Shared by the benchmark programs: a main window holding a full-length flight, timing, the
+// processor time and the load average.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -51,3 +58,56 @@ inline Window1* windowWithLongFlight(int width, int height) {
   w->AuxCheck()->setChecked(true);
   return w;
 }
+
+// The processor time (user and system) of this process so far, in seconds.
+inline double cpuSeconds() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The system's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+inline QString loadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  return QString::fromLatin1(f.readAll().split(' ').mid(0, 3).join(' '));
+}
+
+// One line from a pipe, without its line end.
+inline QString readLine(int fd) {
+  QByteArray line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return QString::fromLocal8Bit(line);
+}
+
+// The simulated altimeter's own process in a benchmark on a pseudo-terminal. It is started
+// before anything of Qt exists in the benchmark's process; `child` sends the terminal's path
+// as a line on `pathOut`, serves until `stopIn` becomes readable, writes its figures on
+// `figuresOut` and exits.
+struct AltimeterProcess {
+  using Child = void (*)(int argc, char** argv, int pathOut, int stopIn, int figuresOut);
+  pid_t pid = -1;
+  int pathIn = -1, stopOut = -1, figuresIn = -1;
+
+  bool start(int argc, char** argv, Child child) {
+    int path[2], stop[2], figures[2];
+    if (pipe(path) != 0 || pipe(stop) != 0 || pipe(figures) != 0) return false;
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      child(argc, argv, path[1], stop[0], figures[1]);
+      _exit(1);
+    }
+    pathIn = path[0];
+    stopOut = stop[1];
+    figuresIn = figures[0];
+    return true;
+  }
+  // Waits for the process to end, ending it first when the benchmark failed.
+  void finish(bool failed) {
+    if (failed) kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+};

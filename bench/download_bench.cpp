@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/Window1.h"
 #include "link/logic/DownloadRecords.h"
 #include "link/serial/SerialConnection.h"
@@ -34,13 +35,6 @@ namespace {
 
 constexpr int kSlot = 7;
 constexpr double kByteSeconds = 10.0 / 57600;
-
-double cpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 SimAltimeter::StoredFlight flightOf(int samples) {
   SimAltimeter::FlightShape shape;
@@ -91,13 +85,6 @@ struct GapFigures {
   }
   if (write(figuresOut, &f, sizeof f) < 0) _exit(1);
   _exit(0);
-}
-
-QString readLine(int fd) {
-  QByteArray line;
-  char c;
-  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return QString::fromLocal8Bit(line);
 }
 
 int wireDownload(AlertRecorder& alerts, const QString& path, int stopOut, int figuresIn) {
@@ -174,20 +161,15 @@ int completionStage(AlertRecorder&) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int pathPipe[2], stopPipe[2], figuresPipe[2];
-  if (pipe(pathPipe) != 0 || pipe(stopPipe) != 0 || pipe(figuresPipe) != 0) return 1;
-  // The altimeter's process starts before anything of Qt exists in this one.
-  const pid_t altimeter = fork();
-  if (altimeter < 0) return 1;
-  if (altimeter == 0) altimeterProcess(argc, argv, pathPipe[1], stopPipe[0], figuresPipe[1]);
+  AltimeterProcess altimeter;
+  if (!altimeter.start(argc, argv, altimeterProcess)) return 1;
 
   TestEnvironment env;
   QApplication app(argc, argv);
   AlertRecorder alerts;
-  const QString path = readLine(pathPipe[0]);
-  int rc = path.isEmpty() ? 1 : wireDownload(alerts, path, stopPipe[1], figuresPipe[0]);
-  if (rc != 0) kill(altimeter, SIGTERM);
-  waitpid(altimeter, nullptr, 0);
+  const QString path = readLine(altimeter.pathIn);
+  int rc = path.isEmpty() ? 1 : wireDownload(alerts, path, altimeter.stopOut, altimeter.figuresIn);
+  altimeter.finish(rc != 0);
   if (rc == 0 && !app.arguments().contains("--wire-only")) rc = completionStage(alerts);
   return rc;
 }

@@ -99,6 +99,7 @@ void SimAltimeter::installCommands() {
     addSetting('h', 1, true);
   }
   installDownload();
+  installTestCommands();
 }
 
 void SimAltimeter::installDownload() {
@@ -249,11 +250,13 @@ void SimAltimeter::hear(quint8 byte, qint64 nowUs) {
   if (phase_ != Phase::Idle && nowUs - phaseUs_ > kByteTimeoutUs) finish();
   switch (phase_) {
     case Phase::Args:
+      note(byte, nowUs, Role::Argument);
       args_ += char(byte);
       phaseUs_ = nowUs;
       if (args_.size() == current_.argBytes) answer(nowUs);
       return;
     case Phase::Value:
+      note(byte, nowUs, Role::Value);
       value_ += char(byte);
       phaseUs_ = nowUs;
       if (value_.size() == current_.writeBack) {
@@ -266,11 +269,15 @@ void SimAltimeter::hear(quint8 byte, qint64 nowUs) {
   }
   const auto table = commands_.find(state_);
   if (state_ != kAsleep && table != commands_.end() && table->second.count(char(byte))) {
+    note(byte, nowUs, Role::Command);
     begin(char(byte), nowUs);
   } else if (byte == 13) {
     wake();
+    note(byte, nowUs, !silent_ && wakeTries_ >= wakeThreshold_ ? Role::Wake : Role::WakeUnanswered);
+  } else {
+    // Anything else is not understood and dropped.
+    note(byte, nowUs, Role::Dropped);
   }
-  // Anything else is not understood and dropped.
 }
 
 void SimAltimeter::wake() {
@@ -345,4 +352,80 @@ void SimAltimeter::answer(qint64 nowUs) {
 void SimAltimeter::finish() {
   phase_ = Phase::Idle;
   state_ = current_.nextState;
+}
+
+// ---- the beeper, the live readings and the test firings
+
+void SimAltimeter::installTestCommands() {
+  onCommand(kAwake, 'v', [](SimAltimeter& a) {
+    if (!a.voltageReadings.isEmpty()) a.voltage = a.voltageReadings.takeFirst();
+  });
+
+  Command fire = command(kAwake, 'o');
+  auto switchOutput = fire.reply;
+  fire.reply = [switchOutput](SimAltimeter& a, const QByteArray& args) {
+    const int code = quint8(args.at(0));
+    a.firings << Firing{code, a.heard_.isEmpty() ? 0 : a.heard_.last().us};
+    auto record = [](int drawn, int& highest, int& flight) {
+      if (drawn >= 0 && drawn > highest) {
+        highest = drawn;
+        flight = 30000;
+      }
+    };
+    if (code == 2 && a.drogueOn) record(a.testDrogueCurrent, a.maxDrogueCurrent, a.maxDrogueFlight);
+    if (code == 4 && a.mainOn) record(a.testMainCurrent, a.maxMainCurrent, a.maxMainFlight);
+    return switchOutput(a, args);
+  };
+  setCommand(kAwake, 'o', fire);
+
+  if (model != 3) return;
+  Command b;
+  b.latencyUs = 0;
+  b.nextState = kBeeper;
+  setCommand(kAwake, 'b', b);
+  // The modes are the bytes the beeper state takes as its commands.
+  auto mode = [this](int m, int valueBytes, std::function<void(SimAltimeter&, const QByteArray&)> done) {
+    Command c;
+    c.reply = [m](SimAltimeter& a, const QByteArray&) {
+      BeeperExchange e;
+      e.mode = m;
+      e.us = a.heard_.isEmpty() ? 0 : a.heard_.last().us;
+      a.beeperLog << e;
+      return m == 0 ? be(a.beepVariable, 2) : QByteArray();
+    };
+    c.writeBack = valueBytes + 1;
+    c.store = [done](SimAltimeter& a, const QByteArray&, const QByteArray& value) {
+      BeeperExchange& e = a.beeperLog.last();
+      e.closingByte = quint8(value.back());
+      if (value.size() == 3) e.value = quint8(value.at(0)) * 256 + quint8(value.at(1));
+      if (e.closingByte == 255) done(a, value);
+    };
+    setCommand(kBeeper, char(m), c);
+  };
+  mode(0, 0, [](SimAltimeter&, const QByteArray&) {});
+  mode(1, 2, [](SimAltimeter& a, const QByteArray& value) {
+    a.beepVariable = quint16(quint8(value.at(0)) * 256 + quint8(value.at(1)));
+  });
+  mode(2, 0, [](SimAltimeter& a, const QByteArray&) {
+    if (a.beepVariable > 0) a.playedFrequencies << 500000.0 / a.beepVariable;
+  });
+}
+
+void SimAltimeter::note(quint8 byte, qint64 us, Role role) { taken_.append({byte, us, role, state_}); }
+
+QStringList SimAltimeter::exchangeOverlaps() const {
+  QStringList problems;
+  for (int i = 0; i < taken_.size(); ++i) {
+    const Taken& t = taken_.at(i);
+    const bool afterWake = i > 0 && taken_.at(i - 1).role == Role::Wake;
+    QString what;
+    if (t.role == Role::Dropped)
+      what = QStringLiteral("not understood");
+    else if (t.role == Role::Command && t.state == kAwake && !afterWake)
+      what = QStringLiteral("a command without its own wake-up");
+    else if (t.role == Role::Wake && afterWake)
+      what = QStringLiteral("a wake-up answered again before any command");
+    if (!what.isEmpty()) problems << QStringLiteral("byte %1 at %2 us: %3").arg(t.byte).arg(t.us).arg(what);
+  }
+  return problems;
 }

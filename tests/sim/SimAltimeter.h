@@ -15,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -77,6 +78,55 @@ class SimAltimeter : public QObject {
   };
   static StoredFlight generateFlight(const FlightShape& shape);
 
+  // ---- the beeper, the live readings and the test firings of the test windows
+  //
+  // The beeper exchange (model 3): "b", the mode byte (0 read, 1 write, 2 play), for a write
+  // the value high byte first, then the closing byte 255. A read answers the beep variable
+  // after the mode byte; a write stores its value and a play sounds the beeper only once the
+  // closing byte has come.
+  quint16 beepVariable = 228;
+  struct BeeperExchange {
+    int mode = 0;
+    int value = -1;        // a write's value
+    int closingByte = -1;  // -1 until the byte after the mode (and value) has come
+    qint64 us = 0;         // when the mode byte was heard
+  };
+  QList<BeeperExchange> beeperLog;
+  QList<double> playedFrequencies;  // hertz, 500000 / the beep variable, at each play
+  // Battery readings served in turn by "v", each becoming `voltage` for the answer.
+  QList<quint16> voltageReadings;
+  // Every output code heard with "o", with the time its byte was heard.
+  struct Firing {
+    int code = 0;
+    qint64 us = 0;
+  };
+  QList<Firing> firings;
+  // What a test firing's ematch draws, in amperes (-1: nothing on the output). When it is
+  // switched off and drew more than the highest current recorded, it becomes the highest,
+  // of "flight" 30000.
+  int testDrogueCurrent = -1, testMainCurrent = -1;
+
+  // How each byte heard was taken, for tests of the rule of one exchange at a time.
+  enum class Role { Wake, WakeUnanswered, Command, Argument, Value, Dropped };
+  struct Taken {
+    quint8 byte;
+    qint64 us;
+    Role role;
+    QString state;  // the state it was heard in
+  };
+  const QList<Taken>& taken() const { return taken_; }
+  // Where the host's exchanges did not follow one another: a byte the altimeter could not
+  // place, a command letter that did not come straight after its own answered wake-up, or a
+  // wake-up answered again before any command. Empty when every command byte followed its "*".
+  QStringList exchangeOverlaps() const;
+  static inline const QString kBeeper = QStringLiteral("beeper");  // after "b": the mode byte
+
+ private:
+  void installTestCommands();
+  void note(quint8 byte, qint64 us, Role role);
+  QList<Taken> taken_;
+
+ public:
   // ---- the wire
   struct Heard {
     quint8 byte;
@@ -85,7 +135,10 @@ class SimAltimeter : public QObject {
   void receive(const QByteArray& bytes, qint64 nowUs);
   QByteArray received() const;
   const QList<Heard>& heard() const { return heard_; }
-  void clearReceived() { heard_.clear(); }
+  void clearReceived() {
+    heard_.clear();
+    taken_.clear();
+  }
   // Set by the front end: carry `bytes` to the host, the first `delayUs` after now.
   std::function<void(const QByteArray& bytes, qint64 delayUs)> transmit;
   // Set by the front end: the cable is pulled out (the port goes away under the host).

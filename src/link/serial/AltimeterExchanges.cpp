@@ -1,7 +1,7 @@
 // The main window's exchanges with the altimeter: identification and flight memory, one
 // setting, the live readings and the test firing.
-#include "link/serial/AltimeterLink.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 
 using LinkBytes::bigEndian;
 using LinkBytes::byteAt;
@@ -18,20 +18,16 @@ AltimeterLink::Exchange ask(char command, int replyLength, const char* tag) {
 
 }  // namespace
 
-qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure) {
-  if (exchange(x) != Outcome::Replied) return failure;
-  return bigEndian(rx_, 1, x.replyLength);
+qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure, bool* ok) {
+  const bool replied = exchange(x) == Outcome::Replied;
+  if (ok) *ok = replied;
+  return replied ? bigEndian(rx_, 1, x.replyLength) : failure;
 }
 
 qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
 qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
-qint32 AltimeterLink::GetSortieBuf(bool* ok) {
-  const Exchange x = ask('g', 1, "GFB");
-  const bool replied = exchange(x) == Outcome::Replied;
-  if (ok) *ok = replied;
-  return replied ? qint32(bigEndian(rx_, 1, x.replyLength)) : 0;
-}
-qint32 AltimeterLink::GetVolts() { return qint32(readValue(ask('v', 2, "GV"), 0)); }
+qint32 AltimeterLink::GetSortieBuf(bool* ok) { return qint32(readValue(ask('g', 1, "GFB"), 0, ok)); }
+qint32 AltimeterLink::GetVolts(bool* ok) { return qint32(readValue(ask('v', 2, "GV"), 0, ok)); }
 
 QByteArray AltimeterLink::GetDevID() {
   switch (exchange(ask('i', 2, "GDVID"))) {
@@ -120,10 +116,10 @@ QByteArray AltimeterLink::GetVTP() {
   return reading;
 }
 
-void AltimeterLink::FireOutput(qint32 code) {
+AltimeterLink::Outcome AltimeterLink::FireOutput(qint32 code) {
   Exchange x;
   x.command = QByteArrayLiteral("o");
   x.args = QByteArray(1, char(quint8(code)));
   x.discard = false;  // straight after the handshake; its "*" stays in the buffer
-  exchange(x);
+  return exchange(x);
 }

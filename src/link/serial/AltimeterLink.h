@@ -119,8 +119,10 @@ class AltimeterLink : public QObject {
   qint32 CheckForAlt();
   qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value);
   QByteArray GetVTP();
-  qint32 GetVolts();
-  void FireOutput(qint32 code);
+  // `ok`, when given, tells a failed reading, which also gives 0, from a reading of 0.
+  qint32 GetVolts(bool* ok = nullptr);
+  // Replied when the code went out after an answered handshake (nothing comes back to confirm it).
+  Outcome FireOutput(qint32 code);
 
   static constexpr int kHandshakeTries = 102;
 
@@ -133,7 +135,7 @@ class AltimeterLink : public QObject {
   bool alive() const;
   // After a wait: false when the exchange has to end.
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
-  qint64 readValue(const Exchange& x, qint64 failure);
+  qint64 readValue(const Exchange& x, qint64 failure, bool* ok = nullptr);
 
   SerialConnection* connection_ = nullptr;
   QByteArray rx_;

@@ -1,0 +1,96 @@
+#include "altimeter/serial/AltimeterTests.h"
+
+#include "altimeter/logic/FiringCurrents.h"
+#include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
+
+using Outcome = AltimeterLink::Outcome;
+
+namespace AltimeterTests {
+
+namespace {
+
+constexpr int kWaitTicks = 4;
+
+Result failedOrEnded(Outcome o) {
+  switch (o) {
+    case Outcome::Refused:
+      return Result::Refused;
+    case Outcome::Ended:
+      return Result::Ended;
+    default:
+      return Result::Failed;
+  }
+}
+
+}  // namespace
+
+BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value) {
+  AltimeterLink::Session session(&link);
+  if (!session) return {Result::Refused};
+  AltimeterLink::Exchange x;
+  x.command = QByteArray(1, Beeper::kCommand);
+  x.commandWait = 0;  // the mode byte follows the letter at once
+  x.argWait = kWaitTicks;
+  x.args = QByteArray(1, char(mode));
+  if (mode == Beeper::Mode::Write) {
+    x.args += char(quint8((value >> 8) & 255));
+    x.args += char(quint8(value & 255));
+  }
+  x.replyLength = mode == Beeper::Mode::Read ? Beeper::kReplyLength : -1;
+  x.tag = Beeper::kTag;
+  x.reportLength = false;
+  const Outcome o = link.exchange(x);
+  if (o != Outcome::Replied && o != Outcome::WrongLength) return {failedOrEnded(o)};
+  const QByteArray reply = link.rxData();
+  if (!link.send(Beeper::kClosingByte, kWaitTicks)) return {Result::Ended};
+  if (o == Outcome::WrongLength)
+    return {link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())) ? Result::Failed
+                                                                              : Result::Ended};
+  if (mode != Beeper::Mode::Read) return {Result::Done};
+  return {Result::Done, qint32(LinkBytes::bigEndian(reply, 1, Beeper::kReplyLength))};
+}
+
+std::optional<QByteArray> firingCurrentRecord(AltimeterLink& link, QObject* requester, Result* result) {
+  AltimeterLink::Session session(&link, requester);
+  if (!session) {
+    *result = Result::Refused;
+    return std::nullopt;
+  }
+  AltimeterLink::Exchange x;
+  x.command = QByteArray(1, FiringCurrents::kCommand);
+  x.args = QByteArray(1, char(FiringCurrents::kArgument));
+  // The presence test has just found the altimeter, over an open port.
+  x.checkPort = false;
+  x.reportNotFound = false;
+  x.replyLength = FiringCurrents::kRecordLength;
+  x.tag = FiringCurrents::kTag;
+  const Outcome o = link.exchange(x);
+  if (o != Outcome::Replied) {
+    *result = failedOrEnded(o);
+    return std::nullopt;
+  }
+  *result = Result::Done;
+  return link.rxData();
+}
+
+Result testFiring(AltimeterLink& link, const TestFiring::Output& output) {
+  // No requester: once the output may be on, only the link's own end keeps the off code back.
+  AltimeterLink::Session session(&link);
+  if (!session) return Result::Refused;
+  if (link.FireOutput(output.onCode) == Outcome::Ended) return Result::Ended;
+  if (!link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
+  for (int tries = 1; tries <= TestFiring::kOffTries; ++tries) {
+    switch (link.FireOutput(output.offCode)) {
+      case Outcome::Replied:
+        return Result::Done;
+      case Outcome::Ended:
+        return Result::Ended;
+      default:
+        break;
+    }
+  }
+  return link.report(TestFiring::offFailedWarning(output)) ? Result::Failed : Result::Ended;
+}
+
+}  // namespace AltimeterTests

@@ -1,0 +1,45 @@
+#pragma once
+// The conversations of the beeper and test windows that are theirs alone, run on the main
+// window's link: the beeper exchange "b", the reading of the highest firing currents and the
+// test firing of an output. Each holds the link for its whole length, so no other exchange
+// starts in between, and shows its own failure messages.
+
+#include <QByteArray>
+#include <optional>
+
+#include "altimeter/logic/Beeper.h"
+#include "altimeter/logic/TestFiring.h"
+
+class AltimeterLink;
+class QObject;
+
+namespace AltimeterTests {
+
+// What became of a conversation: it ran (for a read: the reply came whole); it failed with
+// its message shown; it was refused because another exchange is in progress; or the link ended
+// it (its owner or the requester went), and the caller must return at once.
+enum class Result { Done, Failed, Refused, Ended };
+
+struct BeeperOutcome {
+  Result result = Result::Failed;
+  qint32 value = 0;  // the beep variable read (mode Read)
+};
+// The beeper exchange in `mode`, after the caller's presence test: the no-port refusal, the
+// wake-up handshake, "b", the mode byte, for a write the value high byte first, then the
+// closing byte 255, which ends every exchange whose handshake was answered. A read's reply
+// that is not 2 bytes is not used; its message comes once the closing byte is out, so the
+// altimeter is not kept waiting under the message box.
+BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value = 0);
+
+// The firing-current record ("d" and the byte 0), with no port test and no message for a
+// handshake that is not answered; a reply of another length shows its message. The record, or
+// none; `result` says why none came. Its exchanges end once `requester` has gone.
+std::optional<QByteArray> firingCurrentRecord(AltimeterLink& link, QObject* requester, Result* result);
+
+// The output on, 60 ticks, the output off. The off code goes out whatever became of the on
+// code, and it is sent once more when it could not be; should that fail too, the user is
+// warned that the output may still be on. It runs to its end also when the window that asked
+// for it has gone meanwhile.
+Result testFiring(AltimeterLink& link, const TestFiring::Output& output);
+
+}  // namespace AltimeterTests

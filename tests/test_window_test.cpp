@@ -1,0 +1,558 @@
+// The altimeter test window against the simulated altimeter: fitted to each model, the
+// firing currents, the self test, Get Data, the test firings with their bytes and timing, the
+// voltage watch, Help, and the rule of one exchange at a time.
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "altimeter/TestWindow.h"
+#include "app/HelpWindow.h"
+#include "app/Window1.h"
+#include "sim/SimBench.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using Fault = SimAltimeter::Fault;
+using Sim = SimAltimeter;
+const QString kNotFound = "Altimeter not found, did you disconnect it?";
+const QString kNotFoundBox =
+    "Altimeter Not Found | No altimeter found.  Check cables, make sure altimeter is ON, and that it is "
+    "beeping "
+    "the powerup settings.  If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn "
+    "it "
+    "back ON, and try again.";
+const QString kGood = "Test in progress:  Status good, voltage constant at %1 volts...";
+const QString kHalted = "Test halted:  Status FAIL: %1 volts detected.";
+const QByteArray kCurrentsAsked = QByteArray("\rd") + char(0);
+
+double ticksBetween(qint64 fromUs, qint64 toUs) { return double(toUs - fromUs) * 60 / 1000000; }
+
+QStringList texts(const QList<QLabel*>& labels) {
+  QStringList t;
+  for (QLabel* l : labels) t << l->text();
+  return t;
+}
+
+}  // namespace
+
+class TestWindowTest : public QObject {
+  Q_OBJECT
+  TestEnvironment env_;
+  std::unique_ptr<SimBench> bench;
+  Window1* w = nullptr;
+
+  void useModel(int model) {
+    bench.reset();
+    bench = std::make_unique<SimBench>(model);
+    w = bench->openWindow();
+  }
+  TestWindow* open(bool farenheit = false) {
+    TestWindow::open(*w->link(), farenheit, w);
+    return TestWindow::existing();
+  }
+  // Open, with the opening's bytes and messages forgotten and the watch's ticks given by hand.
+  TestWindow* opened(bool farenheit = false) {
+    TestWindow* t = open(farenheit);
+    if (t) t->Timer1()->stop();
+    bench->sim.clearReceived();
+    bench->alerts.texts.clear();
+    return t;
+  }
+  QList<QLabel*> valueLabels(TestWindow* t) {
+    return {t->MaxDILabel(), t->MaxDIFLabel(), t->MaxMILabel(), t->MaxMIFLabel()};
+  }
+  void verifyOneAtATime() { QCOMPARE(bench->sim.exchangeOverlaps(), QStringList()); }
+
+ private slots:
+  void init() { useModel(3); }
+  void cleanup() {
+    if (TestWindow* t = TestWindow::existing()) t->close();
+    if (HelpWindow* h = HelpWindow::existing()) h->close();
+    bench.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!TestWindow::existing());
+  }
+
+  // ---- opening: fitted to the model
+
+  void fittedToTheModel_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("outputs");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("Wisp") << 1 << false << QByteArray("\ri")
+                          << QStringList{"NA", "Not Supported", "NA", "Not Supported"};
+    QTest::newRow("TR300") << 2 << true << QByteArray("\ri")
+                           << QStringList{"NA", "Not Supported", "NA", "Not Supported"};
+    QTest::newRow("TRQX") << 3 << true << "\ri" + kCurrentsAsked
+                          << QStringList{"12 Amps", "57", "9 Amps", "Firing Test"};
+  }
+  void fittedToTheModel() {
+    QFETCH(int, model);
+    QFETCH(bool, outputs);
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, values);
+    useModel(model);
+    Sim& sim = bench->sim;
+    sim.maxDrogueCurrent = 12;
+    sim.maxDrogueFlight = 57;
+    sim.maxMainCurrent = 9;
+    sim.maxMainFlight = 30000;
+    TestWindow* t = open();
+    QVERIFY(t && t->isVisible() && t->isModal());
+    QCOMPARE(t->windowTitle(), QString("Altimeter Test"));
+    QCOMPARE(t->size(), QSize(528, 307));
+    QCOMPARE(sim.received(), sent);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(t->LocalDevId, model);
+    for (QWidget* c :
+         QList<QWidget*>{t->TestFireLabel(), t->FireDrogueButton(), t->FireMainButton(), t->VoltTestButton()})
+      QCOMPARE(c->isEnabled(), outputs);
+    for (QWidget* c :
+         QList<QWidget*>{t->SelfTestButton(), t->GetDataButton(), t->HelpButton(), t->CloseButton()})
+      QVERIFY(c->isEnabled());
+    for (QLabel* l :
+         valueLabels(t) + QList<QLabel*>{t->FFLabel1(), t->FFLabel2(), t->FFLabel3(), t->FFLabel4()})
+      QCOMPARE(l->isEnabled(), model == 3);
+    QCOMPARE(texts(valueLabels(t)), values);
+    QCOMPARE(texts({t->FFLabel3(), t->FFLabel1(), t->FFLabel4(), t->FFLabel2()}),
+             (QStringList{
+                 "Maximum Drogue Current:", "From Flight #:", "Maximum Main Current:", "From Flight #:"}));
+    QCOMPARE(texts({t->SelfTestResult(), t->DataResult(), t->VoltTestResult()}), (QStringList{"", "", ""}));
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+    QCOMPARE(t->FireMainButton()->text(), QString("FireMain"));
+    QVERIFY(t->CloseButton()->isDefault());
+    QVERIFY(t->Timer1()->isActive());
+    QCOMPARE(t->Timer1()->interval(), 50);
+    QVERIFY(!t->DoVoltTest);
+  }
+
+  void menuOpensTheWindow() {
+    QVERIFY(w->_AltimeterTest_Action());
+    TestWindow* t = TestWindow::existing();
+    QVERIFY(t && t->isVisible());
+    QCOMPARE(t->parentWidget(), w);
+  }
+
+  void currentRecordFaults_data() {
+    QTest::addColumn<int>("fault");  // of the "d" reply; -1: silent after the presence test
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("seven bytes") << int(Fault::Short) << QStringList{"Error in FICGI data length: 7"};
+    QTest::newRow("nine bytes") << int(Fault::Long) << QStringList{"Error in FICGI data length: 9"};
+    QTest::newRow("silent") << -1 << QStringList{};
+  }
+  // A record that did not come shows no readings of 0, but "--".
+  void currentRecordFaults() {
+    QFETCH(int, fault);
+    QFETCH(QStringList, messages);
+    Sim& sim = bench->sim;
+    sim.maxDrogueCurrent = 12;
+    if (fault < 0)
+      sim.onCommand(Sim::kAwake, 'i', [](Sim& a) { a.setSilent(true); });
+    else
+      sim.setFault('d', Fault(fault));
+    TestWindow* t = open();
+    QVERIFY(t);
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(texts(valueLabels(t)), (QStringList{"--", "--", "--", "--"}));
+    QVERIFY(t->MaxDILabel()->isEnabled());
+    if (fault < 0) QCOMPARE(sim.received(), QByteArray("\ri") + QByteArray(102, '\r'));
+  }
+
+  void noAltimeter_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("model code 4") << 4 << false << true << QStringList{kNotFoundBox};
+    QTest::newRow("silent") << 3 << true << true << QStringList{"DiagCode: 02, 0", kNotFoundBox};
+    QTest::newRow("no port") << 3 << false << false
+                             << QStringList{"Error opening port...  Is it in use by another program?",
+                                            kNotFoundBox};
+  }
+  void noAltimeter() {
+    QFETCH(int, model);
+    QFETCH(bool, silent);
+    QFETCH(bool, portOpen);
+    QFETCH(QStringList, messages);
+    useModel(model);
+    w->PortChosen = portOpen;
+    bench->sim.setSilent(silent);
+    QVERIFY(!open());
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.received().count('d'), 0);
+  }
+
+  // ---- self test and Get Data
+
+  void selfTest_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("voltage");
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<int>("pressure");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("passed") << 3 << 450 << 2150 << 101325 * 32 << "Self test passed!";
+    QTest::newRow("pressure") << 2 << 460 << 2350 << 50000 * 32 << "FAIL: 2350 50000 92";
+    QTest::newRow("9.2 V on a Wisp") << 1 << 920 << 2150 << 101325 * 32 << "FAIL: 2150 101325 92";
+    QTest::newRow("cold") << 3 << 450 << -1001 << 101325 * 32 << "FAIL: -1001 101325 90";
+  }
+  void selfTest() {
+    QFETCH(int, model);
+    QFETCH(int, voltage);
+    QFETCH(int, temperature);
+    QFETCH(int, pressure);
+    QFETCH(QString, result);
+    useModel(model);
+    Sim& sim = bench->sim;
+    sim.voltage = quint16(voltage);
+    sim.temperature = qint16(temperature);
+    sim.pressure = quint32(pressure);
+    TestWindow* t = opened();
+    // The line says the test runs while its 90 ticks and the reading wait.
+    QString during;
+    bench->clock.schedule(bench->clock.nowUs() + 1000000, [&] { during = t->SelfTestResult()->text(); });
+    const qint64 ticks = bench->ticksOf([&] { t->SelfTestButton()->click(); });
+    QCOMPARE(during, QString("Self test in progress..."));
+    QCOMPARE(t->SelfTestResult()->text(), result);
+    QCOMPARE(sim.received(), QByteArray("\rv\rr"));
+    QVERIFY(ticks >= 90 + 87);
+    QCOMPARE(bench->alerts.texts, QStringList());
+  }
+
+  // A reading that did not come whole is not decoded.
+  void selfTestWithoutAReading_data() {
+    QTest::addColumn<char>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("voltage") << 'v' << "Error in GVTPV data length: 1";
+    QTest::newRow("sensors") << 'r' << "Error in GVTPTP data length: 4";
+  }
+  void selfTestWithoutAReading() {
+    QFETCH(char, command);
+    QFETCH(QString, message);
+    TestWindow* t = opened();
+    bench->sim.setFault(command, Fault::Short);
+    t->SelfTestButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{message});
+    QCOMPARE(t->SelfTestResult()->text(), QString("FAIL: no reading from the altimeter"));
+  }
+
+  void getData_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("farenheit");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("TR300 in F") << 2 << true
+                                << "Temp: 77.00F     Pressure: 29.921\" Hg     Voltage: 9.20 Volts";
+    QTest::newRow("TR300 in C") << 2 << false
+                                << "Temp: 25.00C     Pressure: 29.921\" Hg     Voltage: 9.20 Volts";
+    QTest::newRow("Wisp") << 1 << false << "Temp: 25.00C     Pressure: 29.921\" Hg     Voltage: 4.60 Volts";
+  }
+  void getData() {
+    QFETCH(int, model);
+    QFETCH(bool, farenheit);
+    QFETCH(QString, line);
+    useModel(model);
+    Sim& sim = bench->sim;
+    sim.voltage = 460;
+    sim.temperature = 2500;
+    sim.pressure = 101325 * 32;
+    TestWindow* t = opened(farenheit);
+    t->GetDataButton()->click();
+    QCOMPARE(t->DataResult()->text(), line);
+    QCOMPARE(sim.received(), QByteArray("\rv\rr"));
+    // The next reading that does not come whole leaves the line as it was.
+    sim.setFault('r', Fault::Long);
+    t->GetDataButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{"Error in GVTPTP data length: 6"});
+    QCOMPARE(t->DataResult()->text(), line);
+  }
+
+  // ---- test firing
+
+  void testFiring_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("drogue");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("values");  // after the firing
+    const QByteArray o = "\ro";
+    QTest::newRow("TRQX drogue") << 3 << true << o + char(1) + o + char(2) + "\ri" + kCurrentsAsked
+                                 << QStringList{"14 Amps", "Firing Test", "9 Amps", "57"};
+    QTest::newRow("TRQX main") << 3 << false << o + char(3) + o + char(4) + "\ri" + kCurrentsAsked
+                               << QStringList{"12 Amps", "57", "20 Amps", "Firing Test"};
+    QTest::newRow("TR300 drogue") << 2 << true << o + char(1) + o + char(2) + "\ri"
+                                  << QStringList{"NA", "Not Supported", "NA", "Not Supported"};
+    QTest::newRow("TR300 main") << 2 << false << o + char(3) + o + char(4) + "\ri"
+                                << QStringList{"NA", "Not Supported", "NA", "Not Supported"};
+  }
+  void testFiring() {
+    QFETCH(int, model);
+    QFETCH(bool, drogue);
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, values);
+    useModel(model);
+    Sim& sim = bench->sim;
+    sim.maxDrogueCurrent = 12;
+    sim.maxDrogueFlight = 57;
+    sim.maxMainCurrent = 9;
+    sim.maxMainFlight = 57;
+    sim.testDrogueCurrent = 14;
+    sim.testMainCurrent = 20;
+    TestWindow* t = opened();
+    (drogue ? t->FireDrogueButton() : t->FireMainButton())->click();
+    QCOMPARE(sim.received(), sent);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(texts(valueLabels(t)), values);
+    QVERIFY(!sim.drogueOn && !sim.mainOn);
+    // On, then 60 ticks once the on exchange's last 4-tick wait is over, then the off exchange.
+    QCOMPARE(sim.firings.size(), 2);
+    const qint64 onUs = sim.firings.at(0).us;
+    qint64 offWakeUs = -1;
+    for (const Sim::Heard& h : sim.heard())
+      if (h.byte == '\r' && h.us > onUs && offWakeUs < 0) offWakeUs = h.us;
+    const double ticks = ticksBetween(onUs, offWakeUs);
+    QVERIFY2(ticks > 63 && ticks <= 64.01, qPrintable(QString::number(ticks)));
+    // The output was on from its code to the off code: a wake-up try and "o" later.
+    const double on = ticksBetween(onUs, sim.firings.at(1).us);
+    QVERIFY2(on > 71 && on <= 72.01, qPrintable(QString::number(on)));
+    verifyOneAtATime();
+  }
+
+  // The off code could not go out at the first try: it is sent once more.
+  void offCodeSentAgain() {
+    TestWindow* t = opened();
+    Sim& sim = bench->sim;
+    // The off exchange's 102 tries go unanswered, the next handshake is answered.
+    sim.onCommand(Sim::kAwake, 'o', [](Sim& a) {
+      if (a.firings.isEmpty()) a.answerHandshakeFromTry(103);
+    });
+    t->FireDrogueButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kNotFound});
+    QCOMPARE(sim.outputCodes, (QList<int>{1, 2}));
+    QVERIFY(!sim.drogueOn);
+    QVERIFY(TestWindow::existing());
+  }
+
+  // The altimeter stops answering once the output is on: the off code is tried twice, the user
+  // is warned that the output may still be on, and the presence test closes the window.
+  void offCodeNeverSent() {
+    TestWindow* t = opened();
+    Sim& sim = bench->sim;
+    sim.onCommand(Sim::kAwake, 'o', [](Sim& a) { a.setSilent(true); });
+    t->FireMainButton()->click();
+    QCOMPARE(
+        bench->alerts.texts,
+        (QStringList{kNotFound, kNotFound,
+                     "The main output could not be switched off and may still be on.  Turn the altimeter OFF "
+                     "before you touch the ematch or the wiring.",
+                     "DiagCode: 02, 0", kNotFoundBox}));
+    QCOMPARE(sim.outputCodes, QList<int>{3});
+    QVERIFY(sim.mainOn);
+    QVERIFY(!TestWindow::existing());
+  }
+
+  // Closing the window while the output is on: the off code still goes, and nothing more.
+  void closedDuringTheFiring() {
+    TestWindow* t = opened();
+    bench->clock.schedule(bench->clock.nowUs() + 500000, [t] { t->CloseButton()->click(); });
+    t->FireDrogueButton()->click();
+    QVERIFY(!TestWindow::existing());
+    QCOMPARE(bench->sim.received(), QByteArray("\ro") + char(1) + "\ro" + char(2));
+    QCOMPARE(bench->sim.outputCodes, (QList<int>{1, 2}));
+    QCOMPARE(bench->alerts.texts, QStringList());
+  }
+
+  // Closing the window while a reading waits ends the reading, quietly.
+  void closedDuringAReading() {
+    TestWindow* t = opened();
+    bench->sim.setSilent(true);
+    bench->clock.schedule(bench->clock.nowUs() + 1000000, [t] { t->CloseButton()->click(); });
+    const qint64 ticks = bench->ticksOf([t] { t->GetDataButton()->click(); });
+    QVERIFY(!TestWindow::existing());
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QVERIFY(ticks < 70);
+    QVERIFY(!w->exchangeInProgress());
+  }
+
+  // ---- the voltage watch
+
+  void watchFollowsEachReading() {
+    useModel(2);
+    Sim& sim = bench->sim;
+    sim.voltageReadings = {400, 405, 390, 380, 360, 500};
+    TestWindow* t = opened();
+    QPushButton* button = t->VoltTestButton();
+    button->click();
+    QCOMPARE(button->text(), QString("Stop Test"));
+    QVERIFY(t->DoVoltTest);
+    QCOMPARE(t->OldVolts, 80);
+    QCOMPARE(t->VoltTestResult()->text(), QString());
+    QStringList lines;
+    for (int i = 0; i < 5; ++i) {
+      t->Timer1_Action();
+      lines << t->VoltTestResult()->text();
+    }
+    // A drop of exactly 4 tenths halts; the halted watch takes no further reading.
+    QCOMPARE(lines, (QStringList{kGood.arg("8.1"), kGood.arg("7.8"), kGood.arg("7.6"), kHalted.arg("7.2"),
+                                 kHalted.arg("7.2")}));
+    QCOMPARE(button->text(), QString("Volt Test"));
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(sim.voltageReadings, QList<quint16>{500});
+    QCOMPARE(sim.received(), QByteArray("\rv").repeated(5));
+  }
+
+  void watchHaltsOnARise() {
+    useModel(3);
+    bench->sim.voltageReadings = {450, 460, 480};
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    t->Timer1_Action();
+    t->Timer1_Action();
+    QCOMPARE(t->VoltTestResult()->text(), kHalted.arg("9.6"));
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+  }
+
+  void stopTest() {
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    t->Timer1_Action();
+    t->VoltTestButton()->click();
+    QCOMPARE(t->VoltTestResult()->text(), QString("Voltage test stopped."));
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+    bench->sim.clearReceived();
+    t->Timer1_Action();
+    QVERIFY(bench->sim.received().isEmpty());
+  }
+
+  // A reading that fails stops the watch after its own one message.
+  void failedReadingStopsTheWatch() {
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    t->Timer1()->start();
+    bench->sim.setFault('v', Fault::Short);
+    QTRY_VERIFY(!t->DoVoltTest);
+    QTest::qWait(200);
+    QCOMPARE(bench->alerts.texts, QStringList{"Error in GV data length: 1"});
+    QCOMPARE(t->VoltTestResult()->text(), QString("Test halted:  no voltage reading from the altimeter."));
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+  }
+
+  void failedStartReading() {
+    TestWindow* t = opened();
+    bench->sim.setSilent(true);
+    t->VoltTestButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kNotFound});
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+    QCOMPARE(t->VoltTestResult()->text(), QString("Test halted:  no voltage reading from the altimeter."));
+  }
+
+  // A firing stops the watch; the caption stays, and the next press starts a new watch.
+  void firingStopsTheWatch() {
+    useModel(2);
+    bench->sim.voltageReadings = {450, 451};
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    t->Timer1_Action();
+    const QString line = t->VoltTestResult()->text();
+    t->FireDrogueButton()->click();
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
+    QCOMPARE(t->VoltTestResult()->text(), line);
+    bench->sim.clearReceived();
+    t->Timer1_Action();
+    QVERIFY(bench->sim.received().isEmpty());
+    bench->sim.voltageReadings = {300};
+    t->VoltTestButton()->click();
+    QVERIFY(t->DoVoltTest);
+    QCOMPARE(t->OldVolts, 60);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
+  }
+
+  // A tick starts no reading while another exchange waits, the watch's own previous reading
+  // included; nor does a button.
+  void oneExchangeAtATime() {
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    VirtualClock& clock = bench->clock;
+    int tried = 0;
+    for (int k = 1; k <= 60; ++k)
+      clock.schedule(clock.nowUs() + k * 20000, [t, &tried] {
+        t->Timer1_Action();
+        t->GetDataButton()->click();
+        t->SelfTestButton()->click();
+        t->FireMainButton()->click();
+        ++tried;
+      });
+    bench->sim.clearReceived();
+    t->Timer1_Action();  // the watch's reading, with ticks falling due while it waits
+    t->GetDataButton()->click();
+    QCOMPARE(tried, 60);
+    QCOMPARE(bench->sim.received(), QByteArray("\rv\rv\rr"));
+    verifyOneAtATime();
+  }
+
+  void watchOnItsTimer() {
+    useModel(3);
+    TestWindow* t = opened();
+    t->Timer1()->start();
+    t->VoltTestButton()->click();
+    QTRY_VERIFY(bench->sim.received().count('v') >= 10);
+    QCOMPARE(t->VoltTestResult()->text(), kGood.arg("9.0"));
+    t->VoltTestButton()->click();
+    QCOMPARE(t->VoltTestResult()->text(), QString("Voltage test stopped."));
+    verifyOneAtATime();
+  }
+
+  void wispHasNoWatch() {
+    useModel(1);
+    TestWindow* t = opened();
+    QVERIFY(!t->VoltTestButton()->isEnabled());
+    QVERIFY(!t->FireDrogueButton()->isEnabled());
+  }
+
+  // Closing ends the watch; the next window starts afresh.
+  void reopenedAfterAWatch() {
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    t->Timer1_Action();
+    t->CloseButton()->click();
+    QVERIFY(!TestWindow::existing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    t = open();
+    QVERIFY(t);
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->OldVolts, 0);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Volt Test"));
+    QCOMPARE(texts({t->SelfTestResult(), t->DataResult(), t->VoltTestResult()}), (QStringList{"", "", ""}));
+  }
+
+  // ---- help and keys
+
+  void help() {
+    TestWindow* t = opened();
+    t->HelpButton()->click();
+    t->HelpButton()->click();
+    HelpWindow* h = HelpWindow::existing();
+    QVERIFY(h && h->isVisible());
+    QCOMPARE(h->windowTitle(), QString("Altimeter Test Help"));
+    const QString text = h->HelpText()->toPlainText();
+    QVERIFY(text.startsWith("SelfTest:  Runs an internal selftest on altimeter and reports results.\n"));
+    QCOMPARE(text.count("SelfTest:"), 1);
+    QVERIFY(bench->sim.received().isEmpty());
+  }
+
+  void escapeDoesNotClose() {
+    TestWindow* t = opened();
+    QTest::keyClick(t, Qt::Key_Escape);
+    QVERIFY(TestWindow::existing());
+    QTest::keyClick(t, Qt::Key_Return);
+    QVERIFY(!TestWindow::existing());
+  }
+};
+
+QTEST_MAIN(TestWindowTest)
+#include "test_window_test.moc"
