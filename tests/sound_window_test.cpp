@@ -10,7 +10,7 @@
 
 #include "altimeter/SoundWindow.h"
 #include "app/HelpWindow.h"
-#include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
 
@@ -35,15 +35,14 @@ class SoundWindowTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
 
+  // The window is handed the link of a stand-in main window, with its port open.
   void useModel(int model) {
     bench.reset();
     bench = std::make_unique<SimBench>(model);
-    w = bench->openWindow();
   }
   SoundWindow* open() {
-    SoundWindow::open(*w->link(), w);
+    SoundWindow::open(bench->link(), bench->host());
     return SoundWindow::existing();
   }
   // Opens the window on `value` read, then forgets the opening's bytes.
@@ -207,7 +206,7 @@ class SoundWindowTest : public QObject {
   void presenceTestFails() {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
-    w->PortChosen = portOpen;
+    bench->link().portChosen() = portOpen;
     bench->sim.setSilent(true);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);

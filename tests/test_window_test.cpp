@@ -12,6 +12,7 @@
 #include "altimeter/TestWindow.h"
 #include "app/HelpWindow.h"
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
 
@@ -44,15 +45,14 @@ class TestWindowTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   std::unique_ptr<SimBench> bench;
-  Window1* w = nullptr;
 
+  // The window is handed the link of a stand-in main window, with its port open.
   void useModel(int model) {
     bench.reset();
     bench = std::make_unique<SimBench>(model);
-    w = bench->openWindow();
   }
   TestWindow* open(bool farenheit = false) {
-    TestWindow::open(*w->link(), farenheit, w);
+    TestWindow::open(bench->link(), farenheit, bench->host());
     return TestWindow::existing();
   }
   // Open, with the opening's bytes and messages forgotten and the watch's ticks given by hand.
@@ -133,6 +133,7 @@ class TestWindowTest : public QObject {
   }
 
   void menuOpensTheWindow() {
+    Window1* w = bench->openWindow();
     QVERIFY(w->_AltimeterTest_Action());
     TestWindow* t = TestWindow::existing();
     QVERIFY(t && t->isVisible());
@@ -181,7 +182,7 @@ class TestWindowTest : public QObject {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
     useModel(model);
-    w->PortChosen = portOpen;
+    bench->link().portChosen() = portOpen;
     bench->sim.setSilent(silent);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);
@@ -374,7 +375,7 @@ class TestWindowTest : public QObject {
     QVERIFY(!TestWindow::existing());
     QCOMPARE(bench->alerts.texts, QStringList());
     QVERIFY(ticks < 70);
-    QVERIFY(!w->exchangeInProgress());
+    QVERIFY(!bench->link().busy());
   }
 
   // ---- the voltage watch
