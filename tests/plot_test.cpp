@@ -349,6 +349,36 @@ class PlotTest : public QObject {
     for (const auto& t : right) QCOMPARE(t.colour, QColor(255, 0, 0));
   }
 
+  // A model 1 battery from 2.62 to 4.62 V is labelled 2.6 to 4.8 by 0.2: eleven intervals, so
+  // that the labels and the curve share one scale and a 3.70 V line sits on the 3.7 label's
+  // level, not on "3.6".
+  void auxiliaryLabelsAndCurveShareTheirScale() {
+    makeFlight(*w, 1, 400, 1000);
+    for (int i = 0; i < 400; ++i) w->VoltData[i] = i < 100 ? 462 : i < 300 ? 370 : 262;
+    w->AuxCheck()->setChecked(true);
+    w->VoltageButton()->setChecked(true);
+    const auto record = recordCanvas();
+    const RecordingSurface& s = *record;
+    QStringList labels;
+    for (const auto& t : s.texts)
+      if (t.at.x() == 768 - 71) labels << t.text;
+    QCOMPARE(labels, (QStringList{"4.8", "4.6", "4.4", "4.2", "4.0", "3.8", "3.6", "3.4", "3.2", "3.0", "2.8",
+                                  "2.6"}));
+    // Labels every 0.2 V; the 3.70 V stretch lies half way between the 3.8 and 3.6 ticks.
+    const RecordingSurface::Text* t38 = s.find(QStringLiteral("3.8"));
+    const RecordingSurface::Text* t36 = s.find(QStringLiteral("3.6"));
+    QVERIFY(t38 && t36);
+    const int mid = (t38->at.y() + t36->at.y()) / 2 - 3;  // a label's baseline stands 3 below its tick
+    bool found = false;
+    for (const auto& p : s.polylines)
+      if (p.colour == QColor(255, 0, 0) && p.points.size() > 150) {
+        const int y = p.points[200].y();
+        QVERIFY2(qAbs(y - mid) <= 1, qPrintable(QString("%1 against %2").arg(y).arg(mid)));
+        found = true;
+      }
+    QVERIFY(found);
+  }
+
   void oddFlightsAreDrawnWithoutFault_data() {
     QTest::addColumn<std::function<void(Window1*)>>("setup");
     auto row = [](const char* tag, std::function<void(Window1*)> f) { QTest::newRow(tag) << f; };

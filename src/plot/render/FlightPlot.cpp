@@ -162,7 +162,7 @@ class PlotPainter {
     gmin_ = Int(r[0]);
     const int gmax = Int(r[1]);
     if (d_ < 1) return false;
-    T_ = Int(std::ceil((double(gmax) - gmin_) / d_));
+    T_ = Int(NiceNumbers::intervalCount(gmin_, gmax, d_));
     if (T_ < 1) return false;
     span_ = double(T_) * d_;
     fpp_ = span_ / ph_;
@@ -254,7 +254,7 @@ class PlotPainter {
     // Only a series with values beyond any real range (infinite ones) gives no axis.
     if (!(s > 0) || !(a1_ > a0_) || !std::isfinite(a1_ - a0_)) return false;
     upp_ = (a1_ - a0_) / ph_;
-    const int AT = Int(std::ceil((a1_ - a0_) / s));
+    const int AT = Int(NiceNumbers::intervalCount(a0_, a1_, s));
     const double tick = s / upp_;
 
     g_.setPen(pen(Qt::black));
