@@ -316,23 +316,30 @@ class PlotTest : public QObject {
 
   void auxiliaryAxis_data() {
     QTest::addColumn<int>("button");
+    QTest::addColumn<int>("speed");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("bottom");
     // The voltage is flat at 8.4 (a single just below it): widened by 1 each way, by 0.2.
-    QTest::newRow("flat voltage") << 2 << "9.4"
+    QTest::newRow("flat voltage") << 2 << 1500 << "9.4"
                                   << "7.2";
     // A fast flight's velocity, above 1000, takes the grouped pattern.
-    QTest::newRow("velocity") << 0 << "1,500"
+    QTest::newRow("velocity") << 0 << 1500 << "1,500"
                               << "-1,500";
-    QTest::newRow("flat temperature at 20 C") << 1 << "21.0"
+    // So does an axis that reaches 1000 itself: "1000.0" would overrun the pattern's places.
+    QTest::newRow("velocity to 1000") << 0 << 950 << "1,000"
+                                      << "-1,000";
+    QTest::newRow("velocity below 1000") << 0 << 750 << "800.0"
+                                         << "-800.0";
+    QTest::newRow("flat temperature at 20 C") << 1 << 1500 << "21.0"
                                               << "19.0";
   }
   void auxiliaryAxis() {
     QFETCH(int, button);
+    QFETCH(int, speed);
     QFETCH(QString, top);
     QFETCH(QString, bottom);
     makeFlight(*w, 2, 400, 5000);  // 37.6 feet a sample: 752 ft/s up
-    for (int i = 0; i < 400; ++i) w->Velocity[i] = float(i < 200 ? 1500 : -1500);
+    for (int i = 0; i < 400; ++i) w->Velocity[i] = float(i < 200 ? speed : -speed);
     w->AuxCheck()->setChecked(true);
     QRadioButton* buttons[] = {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()};
     buttons[button]->setChecked(true);

@@ -268,8 +268,10 @@ class PlotPainter {
     const double bottom = a1_ - AT * s;
     auxLabelSize_ = (bottom < -9999 || a1_ > 9999) ? 8.5 : 9.5;
     setUnitFont(g_, kArial, auxLabelSize_ * s_.textScale);
+    // Labels of four integer digits or more take the grouped pattern: "1000.0" would overrun the
+    // three places of the other and run into the frame.
     const QString pattern =
-        (bottom < -1000 || a1_ > 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
+        (bottom <= -1000 || a1_ >= 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
     for (int i = 0; i <= AT; ++i) {
       const double down = double(qint64(i) * ph_) / AT;
       const int y = coord(yt_ + down);
