@@ -40,9 +40,14 @@ class FlightSeriesTest : public QObject {
     QTest::newRow("model 3: 445 is no marker") << 3 << 500 << 120 << 445 << true << 500;
     QTest::newRow("unknown model scans for 255") << 7 << 500 << 120 << 255 << true << 121;
     QTest::newRow("model 2 last sample in reach") << 2 << 9000 << 7999 << 255 << true << 8000;
-    QTest::newRow("model 2 marker out of reach") << 2 << 9000 << 8000 << 255 << true << 9000;
+    // A marker past the limit is not looked for: the flight ends at the limit.
+    QTest::newRow("model 2 marker out of reach") << 2 << 9000 << 8000 << 255 << true << 8000;
     QTest::newRow("model 3 last sample in reach") << 3 << 20000 << 15999 << 255 << true << 16000;
-    QTest::newRow("model 3 marker out of reach") << 3 << 20000 << 16000 << 255 << true << 20000;
+    QTest::newRow("model 3 marker out of reach") << 3 << 20000 << 16000 << 255 << true << 16000;
+    QTest::newRow("model 1 no marker, longer than the limit") << 1 << 23001 << -1 << 445 << true << 8000;
+    QTest::newRow("model 3 no marker, longer than the limit") << 3 << 16001 << -1 << 255 << true << 16000;
+    QTest::newRow("no marker, exactly the limit") << 2 << 8000 << -1 << 255 << true << 8000;
+    QTest::newRow("longer than the limit, not power loss") << 2 << 9000 << -1 << 255 << false << 9000;
     // Samples past the count are left over from an earlier flight: never raise the count.
     QTest::newRow("marker past the count") << 2 << 100 << 200 << 255 << true << 100;
     QTest::newRow("no marker keeps a short count") << 3 << 300 << -1 << 255 << true << 300;
@@ -83,8 +88,9 @@ class FlightSeriesTest : public QObject {
   void countBeyondTheArraysIsHeld() {
     FlightRecord r = flight(kSampleCapacity, [](int i) { return i % 500; });
     r.NumSamps = 1'000'000;
-    FlightSeries::powerLossCut(r, true);  // scans only what the arrays hold
-    QCOMPARE(r.NumSamps, 1'000'000);
+    FlightSeries::powerLossCut(r, true);  // scans only what the arrays hold, up to the limit
+    QCOMPARE(r.NumSamps, 8000);
+    r.NumSamps = 1'000'000;
     FlightSeries::deriveSeries(r);  // derives the 23001 samples held, writes nothing past them
     QCOMPARE(r.SmoothAlt[kSampleCapacity - 1], float(r.AltData[kSampleCapacity - 1]));
     r.NumSamps = -5;

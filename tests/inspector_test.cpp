@@ -87,6 +87,50 @@ class InspectorTest : public QObject {
     QCOMPARE(row(0)[0], QStringLiteral(".00"));  // the formatter shows no insignificant digit
   }
 
+  // Every temperature from -50 to 120 C, in both units, from a download and from a file, against
+  // rounding half away from zero done on whole numbers: C tenths from hundredths, F tenths from
+  // thousandths (hundredths x 18 + 32000).
+  void everyTemperatureCellRoundsItsExactValue() {
+    auto expected = [](qint64 value, qint64 per10th, QChar unit) {
+      const qint64 a = value < 0 ? -value : value;
+      const qint64 tenths = (2 * a + per10th) / (2 * per10th);
+      return QString(value < 0 && tenths ? "-" : "") + QString::number(tenths / 10) + "." +
+             QString::number(tenths % 10) + unit;
+    };
+    for (bool fromFile : {false, true}) {
+      for (int h = -5000; h <= 12000; ++h) {
+        const RawSample s{0, h, 0};
+        RawRowFormat f{2, false, fromFile};
+        const QString c = rawDataCell(0, s, f, 2);
+        f.fahrenheit = true;
+        const QString F = rawDataCell(0, s, f, 2);
+        if (c != expected(h, 10, 'C') || F != expected(qint64(h) * 18 + 32000, 100, 'F'))
+          QFAIL(qPrintable(QString("%1 hundredths: %2 %3").arg(h).arg(c, F)));
+      }
+    }
+    // The cases a reading at 16 digits got wrong, and their neighbours.
+    const std::pair<int, const char*> cases[] = {{845, "8.5C"},     {855, "8.6C"}, {6435, "64.4C"},
+                                                 {-1165, "-11.7C"}, {844, "8.4C"}, {-4, "0.0C"}};
+    for (const auto& [h, text] : cases)
+      QCOMPARE(rawDataCell(0, {0, h, 0}, {2, false, false}, 2), QString(text));
+    QCOMPARE(rawDataCell(0, {0, 1825, 0}, {2, true, false}, 2), QStringLiteral("64.9F"));
+  }
+
+  void everyVoltageAndTimeCellIsExact() {
+    for (int v = 0; v <= 2000; ++v) {
+      const QString model1 = rawDataCell(0, {0, 0, v}, {1, false, false}, 3);
+      const QString tenths = rawDataCell(0, {0, 0, v}, {3, false, false}, 3);
+      const QString hundredthsText = (v >= 100 ? QString::number(v / 100) : QString()) + "." +
+                                     QString::number(v % 100).rightJustified(2, '0');
+      const QString tenthsText =
+          (v >= 10 ? QString::number(v / 10) : QString()) + "." + QString::number(v % 10);
+      if (model1 != hundredthsText || tenths != tenthsText)
+        QFAIL(qPrintable(QString("%1: %2 %3").arg(v).arg(model1, tenths)));
+    }
+    QCOMPARE(rawDataCell(20001, {}, {}, 0), QStringLiteral("1000.05"));
+    QCOMPARE(rawDataCell(7, {}, {}, 0), QStringLiteral(".35"));
+  }
+
   void aRefillReplacesEveryRowAndStaysWithinTheArrays() {
     makeFlight(*w, 2, 500, 1000);
     w->refillRawDataTable(false);

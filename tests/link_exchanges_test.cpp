@@ -2,6 +2,7 @@
 // reply it decodes, its failure result and its messages.
 #include <QtTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "app/Window1.h"
@@ -214,6 +215,10 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
         << "#" << -1 << 1 << 9 << 1 << QByteArray("\r#") + Sim::bytes({9}) << 1;
     QTest::newRow("preset 0 is an index byte 0")
         << "h" << 0 << 1 << -1 << 7 << QByteArray("\rh") + Sim::bytes({0, 7}) << 7;
+    QTest::newRow("any negative index sends no index byte")
+        << "l" << -2 << 2 << -1 << 300 << QByteArray("\rl") + Sim::bytes({1, 44}) << 300;
+    QTest::newRow("the lowest index sends none either")
+        << "t" << std::numeric_limits<int>::min() << 1 << 1 << 2 << QByteArray("\rt") + Sim::bytes({1}) << 2;
     QTest::newRow("largest values") << "k" << -1 << 2 << 65535 << 65535
                                     << QByteArray("\rk") + Sim::bytes({255, 255}) << 65535;
   }
@@ -270,8 +275,6 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
                                     << "Error in GS value: -2";
     QTest::newRow("index past a byte")
         << "m" << 256 << 2 << -1 << int(Fault::None) << QByteArray() << "Error in GS index: 256";
-    QTest::newRow("negative index") << "m" << -2 << 2 << -1 << int(Fault::None) << QByteArray()
-                                    << "Error in GS index: -2";
     QTest::newRow("width 3") << "l" << -1 << 3 << -1 << int(Fault::None) << QByteArray()
                              << "Error in GS width: 3";
   }

@@ -55,6 +55,57 @@ class NiceNumTest : public QObject {
     QVERIFY(intervals > 4.999 && intervals < 11.001);
   }
 
+  void intervalCount_data() {
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("count");
+    auto row = [](const char* tag, double a, double b, double s, double n) {
+      QTest::newRow(tag) << a << b << s << n;
+    };
+    // Whole numbers of steps in decimal, whichever way the binary quotient misses them.
+    row("2.6 to 4.8 by 0.2 (quotient just above 11)", 13 * 0.2, 24 * 0.2, 0.2, 11);
+    row("2.6 to 4.8 as typed", 2.6, 4.8, 0.2, 11);
+    row("0 to 0.3 by 0.1 (just below 3)", 0, 0.3, 0.1, 3);
+    row("0.1 to 0.7 by 0.1", 0.1, 0.7, 0.1, 6);
+    row("19 to 21 by 0.2", 19, 21, 0.2, 10);
+    row("-1.5 to 1.5 by 0.5", -1.5, 1.5, 0.5, 6);
+    row("-0.35 to 0.15 by 0.05", -7 * 0.05, 3 * 0.05, 0.05, 10);
+    row("0 to 1000 by 100", 0, 1000, 100, 10);
+    row("-1500 to 1500 by 500", -1500, 1500, 500, 6);
+    row("huge", 0, 4e12, 1e12, 4);
+    // A span that is no whole number of steps keeps the next whole one.
+    row("half a step over", 0, 1.05, 0.1, 11);
+    row("a millionth of a step over", 0, 1 + 1e-7, 0.1, 11);
+    row("a millionth of a step short", 0, 1 - 1e-7, 0.1, 10);
+  }
+  void intervalCount() {
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, step);
+    QFETCH(double, count);
+    QCOMPARE(NiceNumbers::intervalCount(lo, hi, step), count);
+  }
+
+  // Every axis the labelling gives a series of hundredths (a model 1 battery from 1 to 6 V, a
+  // temperature) is a whole number of intervals, so the lowest label is the axis's bottom.
+  void labelledAxesAreWholeNumbersOfIntervals() {
+    for (int lo = 100; lo <= 600; lo += 1) {
+      for (int hi = lo; hi <= 600; hi += 1) {
+        double a = double(float(lo / 100.0)), b = double(float(hi / 100.0));
+        if (b - a < 2) {
+          a -= 1;
+          b += 1;
+        }
+        const auto r = LooseLabel(a, b);
+        const double n = NiceNumbers::intervalCount(r[0], r[1], r[2]);
+        if (n != std::round((r[1] - r[0]) / r[2]) || std::fabs(r[1] - n * r[2] - r[0]) > 1e-9 * r[2])
+          QFAIL(qPrintable(
+              QString("%1..%2: %3 intervals of %4 from %5").arg(a).arg(b).arg(n).arg(r[2]).arg(r[0])));
+      }
+    }
+  }
+
   void nicenum_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<bool>("round");

@@ -316,23 +316,30 @@ class PlotTest : public QObject {
 
   void auxiliaryAxis_data() {
     QTest::addColumn<int>("button");
+    QTest::addColumn<int>("speed");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("bottom");
     // The voltage is flat at 8.4 (a single just below it): widened by 1 each way, by 0.2.
-    QTest::newRow("flat voltage") << 2 << "9.4"
+    QTest::newRow("flat voltage") << 2 << 1500 << "9.4"
                                   << "7.2";
     // A fast flight's velocity, above 1000, takes the grouped pattern.
-    QTest::newRow("velocity") << 0 << "1,500"
+    QTest::newRow("velocity") << 0 << 1500 << "1,500"
                               << "-1,500";
-    QTest::newRow("flat temperature at 20 C") << 1 << "21.0"
+    // So does an axis that reaches 1000 itself: "1000.0" would overrun the pattern's places.
+    QTest::newRow("velocity to 1000") << 0 << 950 << "1,000"
+                                      << "-1,000";
+    QTest::newRow("velocity below 1000") << 0 << 750 << "800.0"
+                                         << "-800.0";
+    QTest::newRow("flat temperature at 20 C") << 1 << 1500 << "21.0"
                                               << "19.0";
   }
   void auxiliaryAxis() {
     QFETCH(int, button);
+    QFETCH(int, speed);
     QFETCH(QString, top);
     QFETCH(QString, bottom);
     makeFlight(*w, 2, 400, 5000);  // 37.6 feet a sample: 752 ft/s up
-    for (int i = 0; i < 400; ++i) w->Velocity[i] = float(i < 200 ? 1500 : -1500);
+    for (int i = 0; i < 400; ++i) w->Velocity[i] = float(i < 200 ? speed : -speed);
     w->AuxCheck()->setChecked(true);
     QRadioButton* buttons[] = {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()};
     buttons[button]->setChecked(true);
@@ -347,6 +354,36 @@ class PlotTest : public QObject {
     QCOMPARE(right.front().at.y(), 23);
     QCOMPARE(right.back().at.y(), 23 + 376);
     for (const auto& t : right) QCOMPARE(t.colour, QColor(255, 0, 0));
+  }
+
+  // A model 1 battery from 2.62 to 4.62 V is labelled 2.6 to 4.8 by 0.2: eleven intervals, so
+  // that the labels and the curve share one scale and a 3.70 V line sits on the 3.7 label's
+  // level, not on "3.6".
+  void auxiliaryLabelsAndCurveShareTheirScale() {
+    makeFlight(*w, 1, 400, 1000);
+    for (int i = 0; i < 400; ++i) w->VoltData[i] = i < 100 ? 462 : i < 300 ? 370 : 262;
+    w->AuxCheck()->setChecked(true);
+    w->VoltageButton()->setChecked(true);
+    const auto record = recordCanvas();
+    const RecordingSurface& s = *record;
+    QStringList labels;
+    for (const auto& t : s.texts)
+      if (t.at.x() == 768 - 71) labels << t.text;
+    QCOMPARE(labels, (QStringList{"4.8", "4.6", "4.4", "4.2", "4.0", "3.8", "3.6", "3.4", "3.2", "3.0", "2.8",
+                                  "2.6"}));
+    // Labels every 0.2 V; the 3.70 V stretch lies half way between the 3.8 and 3.6 ticks.
+    const RecordingSurface::Text* t38 = s.find(QStringLiteral("3.8"));
+    const RecordingSurface::Text* t36 = s.find(QStringLiteral("3.6"));
+    QVERIFY(t38 && t36);
+    const int mid = (t38->at.y() + t36->at.y()) / 2 - 3;  // a label's baseline stands 3 below its tick
+    bool found = false;
+    for (const auto& p : s.polylines)
+      if (p.colour == QColor(255, 0, 0) && p.points.size() > 150) {
+        const int y = p.points[200].y();
+        QVERIFY2(qAbs(y - mid) <= 1, qPrintable(QString("%1 against %2").arg(y).arg(mid)));
+        found = true;
+      }
+    QVERIFY(found);
   }
 
   void oddFlightsAreDrawnWithoutFault_data() {

@@ -276,6 +276,20 @@ class ReportTest : public QObject {
     QCOMPARE(altitudeLabels(*s).last(), top);
   }
 
+  // The printed auxiliary axis counts its intervals as the screen's does: 2.6 to 4.8 V by 0.2
+  // is eleven of them, its lowest label 2.6.
+  void thePrintedAuxiliaryAxisIsAWholeNumberOfIntervals() {
+    makeFlight(f, 1, 400, 1000);
+    for (int i = 0; i < 400; ++i) f.VoltData[i] = i < 200 ? 462 : 262;
+    const auto s = record(f, inputs(true, false, true, AuxSeries::Voltage));
+    QStringList labels;
+    for (const auto& t : s->texts)
+      if (t.colour == QColor(255, 0, 0) && t.at.x() > 650) labels << t.text;
+    QCOMPARE(labels.size(), 12);
+    QCOMPARE(labels.first(), QStringLiteral("4.8"));
+    QCOMPARE(labels.last(), QStringLiteral("2.6"));
+  }
+
   void withoutAltitudeSeriesTheAxisStaysInBlack() {
     const auto s = record(f, inputs(false, false, true));
     const QStringList labels = altitudeLabels(*s);
@@ -348,7 +362,8 @@ class ReportTest : public QObject {
     for (const auto& run : s->polylines) {
       QVERIFY(run.points.size() <= 32);
       QCOMPARE(run.width, 2.0);
-      if (!joined.isEmpty()) QCOMPARE(run.points.first(), joined.last());  // each run starts where the last ended
+      if (!joined.isEmpty())
+        QCOMPARE(run.points.first(), joined.last());  // each run starts where the last ended
       joined << (joined.isEmpty() ? QList<QPoint>(run.points) : run.points.mid(1));
     }
     QCOMPARE(joined.size(), 2000);

@@ -4,6 +4,7 @@
 
 #include "app/MessageBoxAlerts.h"
 #include "app/Window1.h"
+#include "app/render/Fonts.h"
 #include "files/logic/OpenDocuments.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -11,6 +12,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setOrganizationName(QStringLiteral("Zelvane"));
   setApplicationVersion(QStringLiteral("1.16"));
   installMessageBoxAlerts();
+  useMetricCompatibleFaces();
 #ifdef Q_OS_MACOS
   // The menu bar stays when the main window closes; Quit ends the program.
   setQuitOnLastWindowClosed(false);

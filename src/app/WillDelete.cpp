@@ -21,8 +21,9 @@ WillDelete::~WillDelete() { releaseInstance(this); }
 
 void WillDelete::Layout() {
   setWindowTitle(QStringLiteral("    Attention!"));
-  // No close box: the two buttons are the only ways out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A modal dialog that is not movable: no title bar to drag it by, and no close box, so the
+  // two buttons are the only ways out.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(290, 105);
 }

@@ -63,6 +63,17 @@ QList<int> focusOrder(int slotCount) {
   return order;
 }
 
+// A flight button keeps its own Tab stop. A button of an exclusive group would hand the Tab stop
+// to whichever of its group has the focus, so that Tab reached one flight button only; the
+// group still keeps one flight chosen, and the arrow keys still move among them.
+class FlightButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
+};
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& r, bool rightAligned) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QString::fromLatin1(name));
@@ -119,7 +130,7 @@ void FlightSelectWindow::_CreateControls0() {
 
   group_ = new QButtonGroup(this);
   for (int k = 1; k <= slotCount; ++k) {
-    auto* b = new QRadioButton(QStringLiteral("Unused"), this);
+    auto* b = new FlightButton(QStringLiteral("Unused"), this);
     b->setObjectName(QStringLiteral("BufSel%1").arg(k));
     b->setFont(small);
     b->setGeometry(buttonRect(slotCount, k));

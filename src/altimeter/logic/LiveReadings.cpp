@@ -1,6 +1,7 @@
 #include "altimeter/logic/LiveReadings.h"
 
 #include "app/logic/Format.h"
+#include "app/logic/Models.h"
 #include "app/logic/Temperature.h"
 #include "link/logic/LinkBytes.h"
 
@@ -16,13 +17,13 @@ std::optional<Counts> decode(const QByteArray& reading) {
   return c;
 }
 
-double batteryVolts(int model, qint32 V) { return model == 1 ? V / 100.0 : V / 50.0; }
-qint32 batteryTenths(int model, qint32 V) { return qint32(model == 1 ? V / 10.0 : V / 5.0); }
+double batteryVolts(int model, qint32 V) { return V / double(Models::of(model).liveCountsPerVolt); }
+qint32 batteryTenths(int model, qint32 V) { return qint32(V / (Models::of(model).liveCountsPerVolt / 10.0)); }
 double celsius(qint32 T) { return T / 100.0; }
 double inchesOfMercury(qint32 P) { return P / 108364.437; }
 qint32 pascals(qint32 P) { return qint32(P / 32.0); }
 
-Range batteryRange(int model) { return model == 1 ? Range{33, 50} : Range{33, 200}; }
+Range batteryRange(int model) { return Range{33, Models::of(model).selfTestMaxTenths}; }
 
 bool selfTestPasses(int model, const Counts& c) {
   const bool battery = batteryRange(model).holds(batteryTenths(model, c.V));

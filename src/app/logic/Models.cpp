@@ -4,17 +4,16 @@ namespace Models {
 
 namespace {
 
+// clang-format off
+//  code name                    slots outputs currents beeper units pattern             offset header believed largest scan   marker live selftest
 const Model kModels[] = {
-    {1, QStringLiteral("Wisp"), 31, false, false, false, 100, QStringLiteral("#.00"), 190, 4, 11000, 8000,
-     8000, 445},
-    {2, QStringLiteral("TR300"), 31, true, false, false, 10, QStringLiteral("#.0"), 0, 7, 11000, 8000, 8000,
-     255},
-    {3, QStringLiteral("TRQX"), 16, true, true, true, 10, QStringLiteral("#.0"), 0, 7, 23000, 16000, 16000,
-     255},
+    {1, QStringLiteral("Wisp"),  31,   false,  false,   false, 100,  QStringLiteral("#.00"), 190, 4,     11000,   8000,   8000,  445,   100, 50},
+    {2, QStringLiteral("TR300"), 31,   true,   false,   false, 10,   QStringLiteral("#.0"),  0,   7,     11000,   8000,   8000,  255,   50,  200},
+    {3, QStringLiteral("TRQX"),  16,   true,   true,    true,  10,   QStringLiteral("#.0"),  0,   7,     23000,   16000,  16000, 255,   50,  200},
 };
-const Model kUnknown = {
-    0,  QStringLiteral("?????"), 0, false, false, false, 10, QStringLiteral("#.0"), 0, 7, 11000, 8000, 8000,
-    255};
+const Model kUnknown =
+    {0, QStringLiteral("?????"), 0,    false,  false,   false, 10,   QStringLiteral("#.0"),  0,   7,     11000,   8000,   8000,  255,   50,  200};
+// clang-format on
 
 }  // namespace
 

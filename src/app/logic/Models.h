@@ -23,6 +23,8 @@ struct Model {
   qint32 largestFlight;      // ...and the largest flight the memory holds is taken instead
   int powerLossScanLimit;    // how far the power-loss end marker is looked for
   int powerLossMarkerVolts;  // the end marker's battery value
+  int liveCountsPerVolt;     // the live voltage reading: 100 counts a volt on model 1, 50 otherwise
+  int selfTestMaxTenths;     // the self test's highest battery, tenths of a volt: 5.0 V on model 1
 };
 
 // The facts of a model code; `unknown` ones for a code outside the table.
@@ -36,6 +38,12 @@ inline bool hasOutputs(int code) { return of(code).hasOutputs; }
 inline bool hasFiringCurrents(int code) { return of(code).hasFiringCurrents; }
 inline bool hasBeeper(int code) { return of(code).hasBeeper; }
 inline double voltsPerUnit(int code) { return 1.0 / of(code).unitsPerVolt; }
+// The decimal places of a stored battery value in volts: 2 on model 1, 1 otherwise.
+inline int voltsDecimals(int code) {
+  int places = 0;
+  for (int u = of(code).unitsPerVolt; u > 1; u /= 10) ++places;
+  return places;
+}
 // A stored battery value in volts, divided as the displays divide it.
 inline double volts(int code, qint32 stored) { return stored / double(of(code).unitsPerVolt); }
 // The flight header carries the main deploy altitude and apogee delay (every code but 1).

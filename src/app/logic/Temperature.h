@@ -2,19 +2,28 @@
 // Temperatures are stored in hundredths of a degree Celsius. After a download a drogue firing
 // is marked by +200 C and a main firing by -200 C on the sample that carries it.
 
+#include <QtGlobal>
+
+// The stored value with a firing marker taken off, still in whole hundredths: above 100 C
+// loses 200, then below -50 C gains 200.
+inline qint64 unmarkedHundredths(qint32 raw) {
+  qint64 c = raw;
+  if (c > 10000) c -= 20000;
+  if (c < -5000) c += 20000;
+  return c;
+}
+
+// Hundredths of a degree Celsius as thousandths of the unit chosen, exactly:
+// degrees F x 1000 = hundredths C x 18 + 32000.
+inline qint64 shownThousandths(qint64 hundredthsC, bool fahrenheit) {
+  return fahrenheit ? hundredthsC * 18 + 32000 : hundredthsC * 10;
+}
+
 inline double celsiusToShown(double celsius, bool fahrenheit) {
   return fahrenheit ? celsius * 1.8 + 32.0 : celsius;
 }
 
 // The reading every display uses: strips a firing marker, then converts to the unit chosen.
-inline double decodeTemperature(int raw, bool fahrenheit) {
-  double v = raw / 100.0;
-  if (v > 100) v -= 200;
-  if (v < -50) v += 200;
-  return celsiusToShown(v, fahrenheit);
-}
-
-// A flight read from a file carries no markers, so its table shows the plain value.
-inline double plainTemperature(int raw, bool fahrenheit) {
-  return celsiusToShown(raw / 100.0, fahrenheit);
+inline double decodeTemperature(qint32 raw, bool fahrenheit) {
+  return celsiusToShown(unmarkedHundredths(raw) / 100.0, fahrenheit);
 }

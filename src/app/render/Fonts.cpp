@@ -1,7 +1,8 @@
 #include "app/render/Fonts.h"
 
-#include <QGuiApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 namespace {
 
@@ -39,14 +40,36 @@ qreal usualPoints() {
 }  // namespace
 
 QFont systemFont() {
-  static const QFont font = fitted(usualPoints(), {{"Altitude (Feet)", 90, true},
-                                                   {"Velocity (Feet/Second)", 138, true}});
+  static const QFont font =
+      fitted(usualPoints(), {{"Altitude (Feet)", 90, true}, {"Velocity (Feet/Second)", 138, true}});
   return font;
 }
 
 QFont smallSystemFont() {
-  static const QFont font = fitted(usualPoints() - 1.0, {{"Apogee Delay:", 75, false},
-                                                         {"Serial #:", 41, false},
-                                                         {"Temperature", 78, false}});
+  static const QFont font =
+      fitted(usualPoints() - 1.0,
+             {{"Apogee Delay:", 75, false}, {"Serial #:", 41, false}, {"Temperature", 78, false}});
   return font;
+}
+
+void useMetricCompatibleFaces() {
+  static const bool done = [] {
+    struct StandIn {
+      const char* face;
+      QStringList metricCompatible;  // in order of preference
+    };
+    const StandIn standIns[] = {
+        {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Helvetica", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Courier", {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
+    };
+    for (const StandIn& s : standIns) {
+      QStringList present;
+      for (const QString& family : s.metricCompatible)
+        if (QFontDatabase::hasFamily(family)) present << family;
+      if (!present.isEmpty()) QFont::insertSubstitutions(QString::fromLatin1(s.face), present);
+    }
+    return true;
+  }();
+  (void)done;
 }

@@ -7,38 +7,41 @@
 
 namespace {
 
-QString overrideFolder;
+QStringList overrideFolders;
 std::map<QString, QImage> cache;
 int reads = 0;
 
 QImage load(const QString& fileName) {
   auto it = cache.find(fileName);
   if (it != cache.end()) return it->second;
-  const QString dir = resourcesFolder();
-  if (dir.isEmpty()) return QImage();
   ++reads;
-  QImage img(QDir(dir).filePath(fileName));
-  if (!img.isNull()) cache.emplace(fileName, img);
-  return img;
+  for (const QString& dir : resourceFolders()) {
+    const QString path = QDir(dir).filePath(fileName);
+    if (!QFileInfo(path).isFile()) continue;
+    QImage img(path);
+    if (img.isNull()) continue;  // not a readable picture: another folder may have a good one
+    cache.emplace(fileName, img);
+    return img;
+  }
+  return QImage();
 }
 
 }  // namespace
 
-QString resourcesFolder() {
-  if (!overrideFolder.isEmpty()) return QDir(overrideFolder).exists() ? overrideFolder : QString();
+QStringList resourceFolders() {
+  if (!overrideFolders.isEmpty()) return overrideFolders;
   const QString bin = QCoreApplication::applicationDirPath();
-  const QStringList candidates = {
+  return {
       QDir(bin).filePath(QStringLiteral(ZT_INSTALLED_RESOURCES)),
       QDir(bin).filePath(QStringLiteral("resources")),
       QStringLiteral(ZT_SOURCE_RESOURCES),
   };
-  for (const QString& c : candidates)
-    if (QFileInfo(QDir(c).filePath(QStringLiteral("open icon.png"))).exists())
-      return QDir(c).absolutePath();
-  return QString();
 }
 
-void setResourcesFolder(const QString& dir) { overrideFolder = dir; }
+void setResourceFolders(const QStringList& dirs) { overrideFolders = dirs; }
+void setResourcesFolder(const QString& dir) {
+  setResourceFolders(dir.isEmpty() ? QStringList() : QStringList{dir});
+}
 void forgetLoadedImages() {
   cache.clear();
   reads = 0;

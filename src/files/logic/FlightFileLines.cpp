@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/logic/Format.h"
+#include "app/logic/Temperature.h"
 #include "files/logic/FlightFile.h"
 
 namespace FlightFile::Lines {
@@ -50,15 +51,6 @@ char* put(char* p, const char* text, size_t n) {
   return p + n;
 }
 
-// The temperature with its firing marker taken off, in hundredths of a degree Celsius: the
-// same steps as the decoding every display uses, on whole hundredths.
-qint64 unmarked(qint32 raw) {
-  qint64 c = raw;
-  if (c > 10000) c -= 20000;
-  if (c < -5000) c += 20000;
-  return c;
-}
-
 // Half away from zero, as the formatter rounds.
 qint64 dividedRounded(qint64 v, qint64 by) {
   const qint64 q = v / by;
@@ -93,11 +85,10 @@ inline bool fastVelocity(float value) { return std::isfinite(value) && std::fabs
 
 inline char* putVelocity(char* p, float value) { return putInteger(p, roundHalfAway(value)); }
 
-// Degrees Fahrenheit x 10000 = hundredths Celsius x 180 + 320000: a multiple of 20, so never
-// a half of a hundredth.
+// Thousandths of a degree are hundredths C x 10, or x 18 + 32000 in Fahrenheit: an even
+// number, so never a half of a hundredth.
 inline char* putTemperature(char* p, qint32 raw, bool fahrenheit) {
-  const qint64 c = unmarked(raw);
-  return putHundredths(p, fahrenheit ? dividedRounded(c * 180 + 320000, 100) : c);
+  return putHundredths(p, dividedRounded(shownThousandths(unmarkedHundredths(raw), fahrenheit), 10));
 }
 
 inline char* putVolts(char* p, qint32 raw, int hundredthsPerUnit) {

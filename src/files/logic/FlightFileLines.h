@@ -37,9 +37,9 @@ inline qint64 roundHalfAway(double v) {
 // The fields of a sample line, formatted exactly as the shared formatter formats them with the
 // file's patterns ("##0.00", "-#####0", "-####0", "-##0.00", "#0.00"), without its cost for
 // each of up to 115000 fields. Every field but the velocity is a whole number of hundredths
-// (or ten-thousandths of a degree Fahrenheit, never a half of a hundredth), so integer
-// arithmetic gives the formatter's digits; a velocity is a float, which lies too far from any
-// half for the formatter's rounding at 15 digits to differ from plain rounding. Velocities
+// (or thousandths of a degree Fahrenheit, never a half of a hundredth), so integer
+// arithmetic gives the formatter's digits; a velocity is a float, whose shortest decimal
+// rounds just as its exact value does. Velocities
 // too large for that, or not finite, go through the formatter itself.
 class SampleFormatter {
  public:

@@ -69,14 +69,17 @@ int powerLossMarkerVolts(int deviceId) { return Models::of(deviceId).powerLossMa
 
 bool powerLossCut(FlightRecord& r, bool powerLoss) {
   if (!powerLoss) return false;
-  const int limit = std::min(powerLossScanLimit(r.DeviceID), heldCount(r));
+  const int limit = powerLossScanLimit(r.DeviceID);
+  const int reach = std::min(limit, heldCount(r));
   const qint32 volts = powerLossMarkerVolts(r.DeviceID);
-  for (int i = 0; i < limit; ++i) {
+  for (int i = 0; i < reach; ++i) {
     if (r.AltData[i] == -1 && r.VoltData[i] == volts) {
       r.NumSamps = i + 1;
-      break;
+      return true;
     }
   }
+  // No marker in reach: the flight ends at the scan limit, or sooner when fewer samples came.
+  r.NumSamps = std::min(r.NumSamps, limit);
   return true;
 }
 

@@ -64,12 +64,13 @@ qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width,
   if (!session) return 0;
   // A request that no bytes can carry is refused before anything is sent: a width other than 1
   // or 2, an index beyond one byte, a value beyond its width (-1 writes back the value read).
+  // Any negative index means the setting has none: no index byte is sent.
   const qint32 widest = width == 1 ? 255 : 65535;
   if (width != 1 && width != 2) {
     report(QStringLiteral("Error in GS width: ") + QString::number(width));
     return 0;
   }
-  if (index < -1 || index > 255) {
+  if (index > 255) {
     report(QStringLiteral("Error in GS index: ") + QString::number(index));
     return 0;
   }

@@ -53,4 +53,11 @@ std::array<double, 3> LooseLabel(double min, double max) {
   return {std::floor(min / d) * d, std::ceil(max / d) * d, d};
 }
 
+double intervalCount(double lo, double hi, double step) {
+  const double q = (hi - lo) / step;
+  const double whole = std::round(q);
+  if (std::fabs(q - whole) <= 1e-9 * std::fmax(1.0, std::fabs(whole))) return whole;
+  return std::ceil(q);
+}
+
 }  // namespace NiceNumbers

@@ -20,5 +20,12 @@ double nicenum(double x, bool round);
 // gives no nice number (max not above min, or not finite) yields {min, max, 0}; callers treat a
 // spacing of 0 as "no usable axis".
 std::array<double, 3> LooseLabel(double min, double max);
+// The number of intervals of `step` from lo up to hi: Ceil((hi - lo) / step), except that a
+// quotient within a billionth of a step of a whole number counts as that number. The
+// labelled bounds are whole multiples of the step in decimal, so their quotient is a whole
+// number too, which binary arithmetic can miss by an ulp either way (2.2 / 0.2 gives
+// 11.000000000000002): one interval more would label the axis past the range its curve is
+// scaled to.
+double intervalCount(double lo, double hi, double step);
 
 }  // namespace NiceNumbers

@@ -163,7 +163,7 @@ class PlotPainter {
     gmin_ = Int(r[0]);
     const int gmax = Int(r[1]);
     if (d_ < 1) return false;
-    T_ = Int(std::ceil((double(gmax) - gmin_) / d_));
+    T_ = Int(NiceNumbers::intervalCount(gmin_, gmax, d_));
     if (T_ < 1) return false;
     span_ = double(T_) * d_;
     fpp_ = span_ / ph_;
@@ -255,7 +255,7 @@ class PlotPainter {
     // Only a series with values beyond any real range (infinite ones) gives no axis.
     if (!(s > 0) || !(a1_ > a0_) || !std::isfinite(a1_ - a0_)) return false;
     upp_ = (a1_ - a0_) / ph_;
-    const int AT = Int(std::ceil((a1_ - a0_) / s));
+    const int AT = Int(NiceNumbers::intervalCount(a0_, a1_, s));
     const double tick = s / upp_;
 
     g_.setPen(pen(Qt::black));
@@ -269,8 +269,10 @@ class PlotPainter {
     const double bottom = a1_ - AT * s;
     auxLabelSize_ = (bottom < -9999 || a1_ > 9999) ? 8.5 : 9.5;
     setUnitFont(g_, kArial, auxLabelSize_ * s_.textScale);
+    // Labels of four integer digits or more take the grouped pattern: "1000.0" would overrun the
+    // three places of the other and run into the frame.
     const QString pattern =
-        (bottom < -1000 || a1_ > 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
+        (bottom <= -1000 || a1_ >= 1000) ? QStringLiteral("-###,###") : QStringLiteral("-###.0#");
     for (int i = 0; i <= AT; ++i) {
       const double down = double(qint64(i) * ph_) / AT;
       const int y = coord(yt_ + down);

@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include "app/render/Fonts.h"
+
 QFont unitFont(const QPainter& g, const QString& family, double units) {
+  useMetricCompatibleFaces();
   QFont f(family);
-  // The named faces may be missing; their kind picks the substitute.
+  // Without a face of the same metrics installed, the kind picks the substitute.
   f.setStyleHint(family.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0 ? QFont::TypeWriter
                                                                                     : QFont::SansSerif);
   const QPaintDevice* dev = g.device();

@@ -6,19 +6,22 @@
 #include "app/logic/Models.h"
 #include "app/logic/Temperature.h"
 
+// Every cell is made from whole numbers (hundredths of a second, thousandths of a degree,
+// hundredths or tenths of a volt) and rounded on that exact value, so a half shows as the half
+// it is, in either unit, as in the saved file.
 QString rawDataCell(int i, const RawSample& s, const RawRowFormat& f, int column) {
   switch (column) {
     case 0:
-      return Format(i / 20.0, QStringLiteral("###.00"));
+      return FormatDecimal(qint64(i) * 5, 2, QStringLiteral("###.00"));
     case 1:
-      return Format(s.alt, QStringLiteral("-#####"));
+      return FormatDecimal(s.alt, 0, QStringLiteral("-#####"));
     case 2: {
-      const double t = f.plainTemperatures ? plainTemperature(s.temp, f.fahrenheit)
-                                           : decodeTemperature(s.temp, f.fahrenheit);
-      return Format(t, QStringLiteral("-##0.0")) + (f.fahrenheit ? QLatin1Char('F') : QLatin1Char('C'));
+      const qint64 celsius = f.plainTemperatures ? qint64(s.temp) : unmarkedHundredths(s.temp);
+      return FormatDecimal(shownThousandths(celsius, f.fahrenheit), 3, QStringLiteral("-##0.0")) +
+             (f.fahrenheit ? QLatin1Char('F') : QLatin1Char('C'));
     }
     case 3:
-      return Format(Models::volts(f.deviceId, s.volt), Models::of(f.deviceId).voltsPattern);
+      return FormatDecimal(s.volt, Models::voltsDecimals(f.deviceId), Models::of(f.deviceId).voltsPattern);
   }
   return QString();
 }
