@@ -294,6 +294,7 @@ void SimAltimeter::begin(char letter, qint64 nowUs) {
 }
 
 void SimAltimeter::answer(qint64 nowUs) {
+  if (ignoresCommand()) return;
   const int block = state_ == kTransfer && letter_ == 'd' ? transferBlock_ : -1;
   QByteArray reply = current_.reply ? current_.reply(*this, args_) : QByteArray();
   qint64 latency = current_.latencyUs;
@@ -345,4 +346,22 @@ void SimAltimeter::answer(qint64 nowUs) {
 void SimAltimeter::finish() {
   phase_ = Phase::Idle;
   state_ = current_.nextState;
+}
+
+// ---- settings left unanswered
+
+void SimAltimeter::ignoreSetting(char letter, int index, int times) {
+  ignoredSettings_.append({letter, index, times});
+}
+
+bool SimAltimeter::ignoresCommand() {
+  for (IgnoredSetting& i : ignoredSettings_) {
+    if (i.times == 0 || i.letter != letter_ || state_ != kAwake) continue;
+    if (i.index >= 0 && (args_.isEmpty() || quint8(args_.at(0)) != i.index)) continue;
+    if (i.times > 0) --i.times;
+    phase_ = Phase::Idle;
+    state_ = kAsleep;
+    return true;
+  }
+  return false;
 }

@@ -1,7 +1,7 @@
 // The main window's exchanges with the altimeter: identification and flight memory, one
 // setting, the live readings and the test firing.
-#include "link/serial/AltimeterLink.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 
 using LinkBytes::bigEndian;
 using LinkBytes::byteAt;
@@ -18,19 +18,15 @@ AltimeterLink::Exchange ask(char command, int replyLength, const char* tag) {
 
 }  // namespace
 
-qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure) {
-  if (exchange(x) != Outcome::Replied) return failure;
-  return bigEndian(rx_, 1, x.replyLength);
-}
-
-qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
-qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
-qint32 AltimeterLink::GetSortieBuf(bool* ok) {
-  const Exchange x = ask('g', 1, "GFB");
+qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure, bool* ok) {
   const bool replied = exchange(x) == Outcome::Replied;
   if (ok) *ok = replied;
-  return replied ? qint32(bigEndian(rx_, 1, x.replyLength)) : 0;
+  return replied ? bigEndian(rx_, 1, x.replyLength) : failure;
 }
+
+qint32 AltimeterLink::GetSN(bool* ok) { return qint32(readValue(ask('s', 2, "GSN"), 0, ok)); }
+qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
+qint32 AltimeterLink::GetSortieBuf(bool* ok) { return qint32(readValue(ask('g', 1, "GFB"), 0, ok)); }
 qint32 AltimeterLink::GetVolts() { return qint32(readValue(ask('v', 2, "GV"), 0)); }
 
 QByteArray AltimeterLink::GetDevID() {
@@ -63,7 +59,8 @@ qint32 AltimeterLink::CheckForAlt() {
   }
 }
 
-qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value) {
+qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value, bool* ok) {
+  if (ok) *ok = false;
   Session session(this);
   if (!session) return 0;
   // A request that no bytes can carry is refused before anything is sent: a width other than 1
@@ -94,7 +91,9 @@ qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width,
   // Written back high byte first, with no discard, poll or read around it: whatever the
   // altimeter answers stays for the next exchange to drop.
   if (width == 2 && !send(quint8(v / 256), 3)) return old;
-  send(quint8(v & 255), 3);
+  if (!send(quint8(v & 255), 3)) return old;
+  // A port closed or opened anew under the write-back took none of it.
+  if (ok) *ok = !connectionChanged();
   return old;
 }
 
