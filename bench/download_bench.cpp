@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "app/Window1.h"
 #include "link/logic/DownloadRecords.h"
 #include "link/serial/SerialConnection.h"
@@ -34,13 +35,6 @@ namespace {
 
 constexpr int kSlot = 7;
 constexpr double kByteSeconds = 10.0 / 57600;
-
-double cpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 SimAltimeter::StoredFlight flightOf(int samples) {
   SimAltimeter::FlightShape shape;
@@ -91,13 +85,6 @@ struct GapFigures {
   }
   if (write(figuresOut, &f, sizeof f) < 0) _exit(1);
   _exit(0);
-}
-
-QString readLine(int fd) {
-  QByteArray line;
-  char c;
-  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return QString::fromLocal8Bit(line);
 }
 
 int wireDownload(AlertRecorder& alerts, const QString& path, int stopOut, int figuresIn) {

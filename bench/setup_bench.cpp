@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "altimeter/SetupWindow.h"
 #include "app/Window1.h"
 #include "link/serial/SerialConnection.h"
@@ -41,21 +42,6 @@
 namespace {
 
 constexpr double kByteSeconds = 10.0 / 57600;
-
-double cpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-QString loadAverage() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-  const QList<QByteArray> parts = f.readAll().split(' ');
-  return parts.size() >= 3 ? QString::fromLatin1(parts[0] + ' ' + parts[1] + ' ' + parts[2])
-                           : QStringLiteral("?");
-}
 
 // The fixed waits and the bytes both ways of a run of exchanges.
 struct Cost {
@@ -128,13 +114,6 @@ struct Heard {
   const Heard h{sim.heard().size(), toHost};
   if (write(figuresOut, &h, sizeof h) < 0) _exit(1);
   _exit(0);
-}
-
-QString readLine(int fd) {
-  QByteArray line;
-  char c;
-  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return QString::fromLocal8Bit(line);
 }
 
 struct Figure {
