@@ -354,6 +354,7 @@ class SetupWindowTest : public QObject {
     SetupWindow* s = open();
     QCOMPARE(bench->alerts.texts, QStringList(2, "Error in GS data length: 0"));
     QCOMPARE(status->texts.last(), QString("Not read: Launch Detect, Main 3"));
+    QVERIFY(s->StatusMsg()->toolTip().isEmpty());
     QCOMPARE(s->LDTBox()->text(), QString("0"));
     QCOMPARE(s->Main1(3)->text(), QString());
     QVERIFY(!anyFlag(s));
@@ -377,6 +378,28 @@ class SetupWindowTest : public QObject {
     QCOMPARE(s->Main1(3)->text(), QString("100"));
     QCOMPARE(sim().received(), heard('m', 100, 2, 3));
     QCOMPARE(status->texts.last(), QString("Updating Complete.  Out-of-limits values corrected."));
+  }
+
+  // Unplugged right after the presence test: nothing is read, and an update has nothing of its
+  // own to correct or write.
+  void unpluggedAfterThePresenceTest() {
+    auto asked = std::make_shared<int>(0);
+    sim().onCommand(Sim::kAwake, 'i', [asked](Sim& a) { a.setSilent(++*asked == 3); });
+    SetupWindow* s = open();
+    QVERIFY(s);
+    const QString all =
+        "Not read: Siren Delay, Powerup Delay, Launch Detect, Telemetry, Preset #, Model, "
+        "Serial #, NumFlights";
+    QCOMPARE(s->StatusMsg()->text(), all);
+    QCOMPARE(s->StatusMsg()->toolTip(), all);
+    QCOMPARE(s->Model()->text(), QString("?????"));
+    QCOMPARE(s->LDTBox()->text(), QString("0"));
+    sim().setSilent(false);
+    sim().clearReceived();
+    s->UpdateButton()->click();
+    QVERIFY(sim().received().isEmpty());
+    QCOMPARE(s->StatusMsg()->text(), QString("Nothing changed, no need to update!"));
+    QCOMPARE(s->LDTBox()->text(), QString("0"));
   }
 
   // ---- Refresh
@@ -725,6 +748,10 @@ class SetupWindowTest : public QObject {
     QCOMPARE(bench->alerts.texts, QStringList{kCloseBox});
     QVERIFY(s->isVisible() && s->LDTChanged);
     QCOMPARE(s->LDTBox()->text(), QString("300"));
+    // No button is the cancel button: Escape leaves the window as it is.
+    QTest::keyClick(s->LDTBox(), Qt::Key_Escape);
+    QVERIFY(s->isVisible());
+    QCOMPARE(bench->alerts.texts.size(), 1);
     // Return in a field is the Close button; OK closes and the edits are gone.
     QTest::keyClick(s->LDTBox(), Qt::Key_Return);
     QCOMPARE(bench->alerts.texts, QStringList(2, kCloseBox));

@@ -292,6 +292,9 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SetupWindow::showStatus(const QString& text) {
   StatusMsg_->setText(text);
+  // A list of fields not read may run past the line's end: it is all in the tooltip.
+  const bool cut = StatusMsg_->fontMetrics().horizontalAdvance(text) > StatusMsg_->width();
+  StatusMsg_->setToolTip(cut ? text : QString());
   repaint();
 }
 

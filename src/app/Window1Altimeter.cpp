@@ -11,7 +11,8 @@ void Window1::bindAltimeterHandlers() {
 bool Window1::_AltimeterSetup_Action() {
   // A menu command that comes while the altimeter is being talked to is passed over.
   if (exchangeInProgress()) return true;
-  // The window reads the altimeter as it opens; it is gone again when none answered.
+  // The window reads the altimeter as it opens; it is gone again when none answered. There is
+  // no beeper window to open from it yet: its Sound button does nothing.
   if (SetupWindow* setup =
           SetupWindow::instance(*link_, SoftRev, PageSettings, this, std::function<void()>())) {
     setup->show();
