@@ -135,11 +135,14 @@ Figure measure(F work) {
 }
 
 void print(const char* what, const Figure& f, const Cost& c) {
-  const double floor = c.ticks / 60.0 + c.bytes() * kByteSeconds;
+  const double waits = c.ticks / 60.0;
+  const double floor = waits + c.bytes() * kByteSeconds;
+  // The bytes cross the wire while the host waits its ticks, so the waits alone are a lower
+  // bound as well, and the closer one.
   std::printf(
-      "  %s: wall %.3f s, floor %.3f s (%d ticks + %d bytes) = %.3f x the floor (limit 1.03); "
-      "processor %.3f s = %.2f%% of the wall (limit 5%%); load average %s\n",
-      what, f.wall, floor, c.ticks, c.bytes(), f.wall / floor, f.cpu, 100.0 * f.cpu / f.wall,
+      "  %s: wall %.3f s, floor %.3f s (%d ticks + %d bytes) = %.3f x the floor (limit 1.03), "
+      "%.3f x the waits alone; processor %.3f s = %.2f%% of the wall (limit 5%%); load average %s\n",
+      what, f.wall, floor, c.ticks, c.bytes(), f.wall / floor, f.wall / waits, f.cpu, 100.0 * f.cpu / f.wall,
       qPrintable(f.load));
 }
 

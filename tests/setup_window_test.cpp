@@ -278,6 +278,34 @@ class SetupWindowTest : public QObject {
     QCOMPARE(s->ProfileSelected, s->Profile);
   }
 
+  // The captions and buttons where the design puts them; Close is the default button.
+  void layoutAsDesigned() {
+    SetupWindow* s = opened();
+    const std::pair<QLabel*, QString> captions[] = {
+        {s->Label1(), "Model:"},       {s->Label2(), "Serial #:"},      {s->Label3(), "Firmware:"},
+        {s->Label4(), "Software:"},    {s->Label5(), "NumFlights:"},    {s->Label6(), "Telemetry Starts:"},
+        {s->Label7(), "Siren Delay:"}, {s->Label8(), "Powerup Delay:"}, {s->Label9(), "Launch Detect:"},
+        {s->Label10(), "Preset #"},    {s->Label11(), "Main Deploy"},   {s->Label12(), "Apogee Delay"}};
+    for (const auto& [label, text] : captions) QCOMPARE(label->text(), text);
+    QCOMPARE(s->Label9()->geometry(), QRect(359, 166, 90, 20));
+    QCOMPARE(s->Label6()->geometry(), QRect(361, 246, 90, 20));
+    QCOMPARE(s->LDTBox()->geometry(), QRect(455, 164, 95, 22));
+    QCOMPARE(s->TelemStat()->geometry(), QRect(455, 245, 95, 20));
+    QCOMPARE(s->Prof(9)->geometry(), QRect(48, 261, 30, 20));
+    QCOMPARE(s->AD1(9)->geometry(), QRect(187, 261, 57, 20));
+    QCOMPARE(s->StatusMsg()->geometry(), QRect(20, 346, 257, 20));
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {s->PrintButton(), "Print"}, {s->RefreshButton(), "Refresh"},   {s->HelpButton(), "Help"},
+        {s->SoundButton(), "Sound"}, {s->UpdateButton(), "Update Alt"}, {s->CancelButton(), "Close"}};
+    for (const auto& [button, caption] : buttons) {
+      QCOMPARE(button->text(), caption);
+      QCOMPARE(button->size(), QSize(80, 22));
+      QVERIFY(button->geometry().top() >= 300);  // in the band the sheet leaves out
+    }
+    QVERIFY(s->CancelButton()->isDefault());
+    QCOMPARE(s->UpdateButton()->pos(), QPoint(383, 338));
+  }
+
   void openingFindsNoAltimeter_data() {
     QTest::addColumn<int>("model");
     QTest::addColumn<bool>("silent");

@@ -239,18 +239,19 @@ QLineEdit* SetupWindow::textField(int field) const {
   }
 }
 
-bool& SetupWindow::changedFlag(int field) {
+template <class Self>
+auto& SetupWindow::flagOf(Self& self, int field) {
   switch (field) {
     case LaunchDetect:
-      return LDTChanged;
+      return self.LDTChanged;
     case PowerupDelay:
-      return PUDChanged;
+      return self.PUDChanged;
     case SirenDelay:
-      return SDChanged;
+      return self.SDChanged;
     case Telemetry:
-      return TChanged;
+      return self.TChanged;
     default:
-      return isMain(field) ? MainChanged[presetOf(field)] : ApDelChanged[presetOf(field)];
+      return isMain(field) ? self.MainChanged[presetOf(field)] : self.ApDelChanged[presetOf(field)];
   }
 }
 
@@ -262,7 +263,7 @@ Sheet SetupWindow::sheet() const {
   s.profileSelected = ProfileSelected;
   for (int f = 0; f < kFieldCount; ++f) {
     if (QLineEdit* e = textField(f)) s.texts[f] = e->text();
-    if (f != PresetChoice) s.changed[f] = const_cast<SetupWindow*>(this)->changedFlag(f);
+    if (f != PresetChoice) s.changed[f] = flagOf(*this, f);
   }
   s.unread = unread_;
   return s;
@@ -497,7 +498,7 @@ void SetupWindow::UpdateButton_Action() {
       } else if (w.field == PresetChoice) {
         Profile = w.value;
       } else {
-        changedFlag(w.field) = false;
+        flagOf(*this, w.field) = false;
       }
     }
     showStatus(notWritten > 0    ? notWrittenStatus(notWritten)

@@ -70,7 +70,18 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   bool exchanging() const { return exchanging_; }
 
   // ---- controls
-  QLabel* Label(int k) const { return Labels_.value(k - 1); }  // Label1 to Label12
+  QLabel* Label1() const { return Labels_.value(0); }
+  QLabel* Label2() const { return Labels_.value(1); }
+  QLabel* Label3() const { return Labels_.value(2); }
+  QLabel* Label4() const { return Labels_.value(3); }
+  QLabel* Label5() const { return Labels_.value(4); }
+  QLabel* Label6() const { return Labels_.value(5); }
+  QLabel* Label7() const { return Labels_.value(6); }
+  QLabel* Label8() const { return Labels_.value(7); }
+  QLabel* Label9() const { return Labels_.value(8); }
+  QLabel* Label10() const { return Labels_.value(9); }
+  QLabel* Label11() const { return Labels_.value(10); }
+  QLabel* Label12() const { return Labels_.value(11); }
   QLabel* Model() const { return Model_; }
   QLabel* SN() const { return SN_; }
   QLabel* FWRev() const { return FWRev_; }
@@ -106,7 +117,9 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   SetupSettings::Sheet sheet() const;
   // The text field of a field, none for the telemetry popup and the preset choice.
   QLineEdit* textField(int field) const;
-  bool& changedFlag(int field);
+  // The change flag of a field; the preset choice has none.
+  template <class Self>
+  static auto& flagOf(Self& self, int field);
   // The user edited a field: what it shows is now the user's, whether its read failed or not.
   void edited(int field) { unread_[field] = false; }
 
