@@ -301,6 +301,7 @@ void SimAltimeter::begin(char letter, qint64 nowUs) {
 }
 
 void SimAltimeter::answer(qint64 nowUs) {
+  if (ignoresCommand()) return;
   const int block = state_ == kTransfer && letter_ == 'd' ? transferBlock_ : -1;
   QByteArray reply = current_.reply ? current_.reply(*this, args_) : QByteArray();
   qint64 latency = current_.latencyUs;
@@ -428,4 +429,22 @@ QStringList SimAltimeter::exchangeOverlaps() const {
     if (!what.isEmpty()) problems << QStringLiteral("byte %1 at %2 us: %3").arg(t.byte).arg(t.us).arg(what);
   }
   return problems;
+}
+
+// ---- settings left unanswered
+
+void SimAltimeter::ignoreSetting(char letter, int index, int times) {
+  ignoredSettings_.append({letter, index, times});
+}
+
+bool SimAltimeter::ignoresCommand() {
+  for (IgnoredSetting& i : ignoredSettings_) {
+    if (i.times == 0 || i.letter != letter_ || state_ != kAwake) continue;
+    if (i.index >= 0 && (args_.isEmpty() || quint8(args_.at(0)) != i.index)) continue;
+    if (i.times > 0) --i.times;
+    phase_ = Phase::Idle;
+    state_ = kAsleep;
+    return true;
+  }
+  return false;
 }

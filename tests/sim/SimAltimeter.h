@@ -201,6 +201,12 @@ class SimAltimeter : public QObject {
   QString state() const { return state_; }
   void enterState(const QString& state) { state_ = state; }
 
+  // ---- settings left unanswered (the setup window's failing reads and writes)
+  // The next `times` setting commands `letter` (-1: all of them), for "m" and "h" only those with
+  // the index byte `index` (-1: any), are heard but not answered: the altimeter falls asleep
+  // again, waits for no value and keeps the setting as it was.
+  void ignoreSetting(char letter, int index = -1, int times = 1);
+
   // Big-endian bytes of `value`, `width` of them.
   static QByteArray be(qint64 value, int width);
   // Raw bytes from their values, for tables of replies: bytes({200, 1}).
@@ -240,4 +246,14 @@ class SimAltimeter : public QObject {
   std::map<int, FaultEntry> blockFaults_;
   int transferSlot_ = 0;
   int transferBlock_ = 0;
+
+  // ---- settings left unanswered
+  struct IgnoredSetting {
+    char letter;
+    int index;
+    int times;
+  };
+  QList<IgnoredSetting> ignoredSettings_;
+  // True when the command just heard is to go unanswered; the altimeter is then asleep again.
+  bool ignoresCommand();
 };

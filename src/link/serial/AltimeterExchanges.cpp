@@ -24,7 +24,7 @@ qint64 AltimeterLink::readValue(const Exchange& x, qint64 failure, bool* ok) {
   return replied ? bigEndian(rx_, 1, x.replyLength) : failure;
 }
 
-qint32 AltimeterLink::GetSN() { return qint32(readValue(ask('s', 2, "GSN"), 0)); }
+qint32 AltimeterLink::GetSN(bool* ok) { return qint32(readValue(ask('s', 2, "GSN"), 0, ok)); }
 qint32 AltimeterLink::GetSortieSer() { return qint32(readValue(ask('f', 2, "GFSN"), -1)); }
 qint32 AltimeterLink::GetSortieBuf(bool* ok) { return qint32(readValue(ask('g', 1, "GFB"), 0, ok)); }
 qint32 AltimeterLink::GetVolts(bool* ok) { return qint32(readValue(ask('v', 2, "GV"), 0, ok)); }
@@ -59,7 +59,8 @@ qint32 AltimeterLink::CheckForAlt() {
   }
 }
 
-qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value) {
+qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value, bool* ok) {
+  if (ok) *ok = false;
   Session session(this);
   if (!session) return 0;
   // A request that no bytes can carry is refused before anything is sent: a width other than 1
@@ -91,7 +92,9 @@ qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width,
   // Written back high byte first, with no discard, poll or read around it: whatever the
   // altimeter answers stays for the next exchange to drop.
   if (width == 2 && !send(quint8(v / 256), 3)) return old;
-  send(quint8(v & 255), 3);
+  if (!send(quint8(v & 255), 3)) return old;
+  // A port closed or opened anew under the write-back took none of it.
+  if (ok) *ok = !connectionChanged();
   return old;
 }
 

@@ -111,13 +111,16 @@ class AltimeterLink : public QObject {
   Outcome exchange(const Exchange& x);
 
   // ---- the exchanges of the main window
-  qint32 GetSN();
+  //
+  // `ok`, where offered, tells a failed exchange from a reply that gives the same value as a
+  // failure does (a serial number 0, a setting holding 0); for GetSetting it also says that the
+  // value was written back.
+  qint32 GetSN(bool* ok = nullptr);
   qint32 GetSortieSer();
-  // `ok`, when given, tells a slot read from a failed read, which also gives 0.
   qint32 GetSortieBuf(bool* ok = nullptr);
   QByteArray GetDevID();
   qint32 CheckForAlt();
-  qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value);
+  qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value, bool* ok = nullptr);
   QByteArray GetVTP();
   // `ok`, when given, tells a failed reading, which also gives 0, from a reading of 0.
   qint32 GetVolts(bool* ok = nullptr);
