@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 #include "app/logic/Alerts.h"
 #include "app/Canvas.h"
@@ -21,6 +21,17 @@
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Zelvane Trovik");
+
+// A flight just read counts as saved, so closing asks nothing and the file keeps its whole
+// comment; only saving this flight writes the shortened one.
+QString commentCutMessage() {
+  const QString size = QStringLiteral("%1 KB").arg(FlightFile::kCommentLimit / 1024);
+  return QStringLiteral(
+             "The comment in this file is longer than %1, so only its first %1 was loaded and the rest "
+             "was left out.  The file itself is unchanged; saving this flight writes the shortened "
+             "comment.")
+      .arg(size);
+}
 
 // Writes the flight to TheOutFile; on success it becomes the document's name and is saved.
 bool writeDocument(Window1& w) {
@@ -160,5 +171,6 @@ bool Window1::OpenDoc(bool ask) {
     refuseFile(*this);
   Canvas1()->update();
   update();
+  if (res.loaded && res.commentCut) MsgBox(commentCutMessage());
   return true;
 }

@@ -1,9 +1,9 @@
 // The main window's operations that belong to this folder. Each exchange may return into a
 // window that closed while it waited, so none of them touches the window after the link returns.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTextEdit>
 #include <array>
 
 #include "app/logic/Alerts.h"
