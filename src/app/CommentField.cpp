@@ -13,21 +13,21 @@ namespace {
 // setting the text), so the slow layout is never started.
 class CommentLayout : public QPlainTextDocumentLayout {
  public:
-  explicit CommentLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
+  CommentLayout(QTextDocument* document, QPlainTextEdit* field)
+      : QPlainTextDocumentLayout(document), field_(field) {}
 
  protected:
   void documentChanged(int from, int removed, int added) override {
     if (!switching_) {
-      QTextOption option = document()->defaultTextOption();
-      const int length = document()->characterCount();
-      QTextOption::WrapMode wanted = option.wrapMode();
+      const int length = document()->characterCount() - 1;  // without the end of the last line
+      QTextOption::WrapMode wanted = field_->wordWrapMode();
       if (length > CommentField::kWrapAnywhereAbove) wanted = QTextOption::WrapAnywhere;
       if (length < CommentField::kWrapAtWordsBelow) wanted = QTextOption::WrapAtWordBoundaryOrAnywhere;
-      if (wanted != option.wrapMode()) {
-        // Setting the option lays out the whole document again, this change included.
-        option.setWrapMode(wanted);
+      if (wanted != field_->wordWrapMode()) {
+        // The field sets the document's text option, which lays out the whole document again
+        // (this change included) by way of this function.
         switching_ = true;
-        document()->setDefaultTextOption(option);
+        field_->setWordWrapMode(wanted);
         switching_ = false;
         return;
       }
@@ -36,6 +36,7 @@ class CommentLayout : public QPlainTextDocumentLayout {
   }
 
  private:
+  QPlainTextEdit* field_;
   bool switching_ = false;
 };
 
@@ -43,7 +44,7 @@ class CommentLayout : public QPlainTextDocumentLayout {
 
 CommentField::CommentField(QWidget* parent) : QPlainTextEdit(parent) {
   auto* doc = new QTextDocument(this);
-  doc->setDocumentLayout(new CommentLayout(doc));
+  doc->setDocumentLayout(new CommentLayout(doc, this));
   setDocument(doc);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
