@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   std::printf("a comment of 13 bytes: open to drawn %.1f ms, keystroke %.2f ms   load average %s\n\n",
               shortOpen, shortKey, loadAverage().constData());
   std::printf(
-      "comment                  open to drawn   bound: short open + bare read   ratio   keystroke  ratio"
+      "comment                      open to drawn   bound: short open + bare read   ratio   keystroke  ratio"
       "   load average\n");
   for (qint64 size : sizes) {
     for (const Shape& shape : shapes) {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
       char label[64];
       std::snprintf(label, sizeof label, "%lld KB, %s", static_cast<long long>(size >> 10), shape.name);
       const double bound = shortOpen + bare;
-      std::printf("%-23s  %9.1f ms   %9.1f + %7.1f = %7.1f ms   %6.1f  %7.2f ms  %5.0f   %s\n", label, opened,
+      std::printf("%-27s  %9.1f ms   %9.1f + %7.1f = %7.1f ms   %6.1f  %7.2f ms  %5.0f   %s\n", label, opened,
                   shortOpen, bare, bound, opened / bound, key, key / shortKey, loadAverage().constData());
     }
   }

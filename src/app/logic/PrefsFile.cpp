@@ -16,8 +16,8 @@ constexpr char kLineEnd = '\n';
 
 // Hands out the file's lines one at a time, split at the writer's line end, and the rest of
 // the file in one piece. Everything stays bytes: the fixed parts are ASCII, so character
-// positions in them are byte positions.
-// It notes whether any line it handed out was longer than kMaxLine.
+// positions in them are byte positions. It also notes whether any line it handed out was
+// longer than kMaxLine.
 class LineReader {
  public:
   explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
