@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzSeeds.h"
 #include "app/logic/FlightRecord.h"
 #include "plot/render/FlightPlot.h"
 #include "plot/render/FlightReport.h"
@@ -32,6 +33,7 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  addSeeds(argc, argv, "plot");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication app(*argc, *argv);
   return 0;

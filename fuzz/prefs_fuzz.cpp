@@ -3,7 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzSeeds.h"
 #include "app/logic/PrefsFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  addSeeds(argc, argv, "prefs");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,4 +1,4 @@
-// libFuzzer target for the flight file reader (seed it with tests/data): any bytes must be
+// libFuzzer target for the flight file reader, seeded with small flight files: any bytes must be
 // read or refused without a fault, and a file that is read must leave a flight that the cut
 // and the derivation can take and that writes back and reads again the same.
 #include <QBuffer>
@@ -6,6 +6,12 @@
 #include "app/logic/StatisticsPanel.h"
 #include "files/logic/FlightFile.h"
 #include "link/logic/FlightSeries.h"
+#include "FuzzSeeds.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  addSeeds(argc, argv, "reader");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FlightRecord* record = new FlightRecord;  // the arrays are large: made once

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>

@@ -151,8 +151,8 @@ class PreferencesTest : public QObject {
                                         << QStringLiteral("tty\u00dc0") << defaults;
     QTest::newRow("port name with invalid bytes") << kHeader + "Port: tty\xe9\xff\n" << Outcome::Read
                                                   << QString::fromUtf8("tty\xe9\xff") << defaults;
-    QTest::newRow("1 MB port line") << kHeader + "Port: " + mb << Outcome::Read << QString::fromLatin1(mb)
-                                    << defaults;
+    // Longer than any line the program writes: damage.
+    QTest::newRow("1 MB port line") << kHeader + "Port: " + mb << Outcome::Corrupt << QString() << defaults;
   }
   void parse() {
     QFETCH(QByteArray, bytes);

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "app/Canvas.h"

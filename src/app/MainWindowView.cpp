@@ -1,8 +1,8 @@
 #include "app/MainWindowView.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTextEdit>
 
 #include "app/Canvas.h"
 #include "app/Window1.h"

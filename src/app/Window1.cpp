@@ -14,11 +14,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/Canvas.h"
+#include "app/CommentField.h"
 #include "app/HelpWindow.h"
 #include "app/MenuBar1.h"
 #include "app/WillDelete.h"
@@ -145,15 +145,15 @@ void Window1::_CreateControls0() {
   Canvas1_ = new ::Canvas(c);
   place(Canvas1_, QRect(20, 30, 472, 256), LeftTop, "Canvas1");
 
-  CommentArea_ = new QTextEdit(c);
+  auto* comment = new CommentField(c);
+  CommentArea_ = comment;
   CommentArea_->setFont(sys);
-  CommentArea_->setAcceptRichText(false);
   CommentArea_->setTabChangesFocus(true);
   CommentArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CommentArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  CommentArea_->setLineWrapMode(QTextEdit::WidgetWidth);
   place(CommentArea_, QRect(302, 315, 190, 100), LeftBottom, "CommentArea");
-  connect(CommentArea_, &QTextEdit::textChanged, this, &Window1::CommentArea_TextChange);
+  // Only a real change of the text: setting the text it already has changes nothing.
+  connect(comment, &CommentField::TextChange, this, &Window1::CommentArea_TextChange);
 
   CommentLabel_ = makeLabel(c, QStringLiteral("Comments"), QRect(), false, small);
   place(CommentLabel_, QRect(302, 295, 100, 20), LeftBottom, "CommentLabel");
@@ -419,7 +419,8 @@ void Window1::startSerialPort(const QString& savedPortName) {
                              "working with saved files.")))
         showPortChooser();
     } else {
-      MsgBox(savedPortName + QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?"));
+      MsgBox(Alerts::fromFile(savedPortName) +
+             QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?"));
       showPortChooser();
     }
     return;

@@ -32,7 +32,7 @@ class QPainter;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
+class QPlainTextEdit;
 class AltimeterLink;
 class Canvas;
 class SerialConnection;
@@ -85,7 +85,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QLabel* GroundText() const { return GroundText_; }
   QLabel* NumSampText() const { return NumSampText_; }
   ::Canvas* Canvas1() const { return Canvas1_; }
-  QTextEdit* CommentArea() const { return CommentArea_; }
+  QPlainTextEdit* CommentArea() const { return CommentArea_; }
   QLabel* CommentLabel() const { return CommentLabel_; }
   QLabel* ApogeeText() const { return ApogeeText_; }
   QLabel* Label4() const { return Label4_; }
@@ -283,7 +283,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QLabel* GroundText_ = nullptr;
   QLabel* NumSampText_ = nullptr;
   ::Canvas* Canvas1_ = nullptr;
-  QTextEdit* CommentArea_ = nullptr;
+  QPlainTextEdit* CommentArea_ = nullptr;  // a CommentField
   QLabel* CommentLabel_ = nullptr;
   QLabel* ApogeeText_ = nullptr;
   QLabel* Label4_ = nullptr;

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QTextEdit>
 
 #include "app/Canvas.h"
 #include "app/Window1.h"

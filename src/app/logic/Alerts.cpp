@@ -39,6 +39,24 @@ AlertSink* setSink(AlertSink* s) {
 
 void setPlatformSink(AlertSink* s) { platform = s ? s : &errorOutput; }
 
+QString fromFile(const QString& text) {
+  QString shown = text;
+  if (shown.size() > kFromFileLimit) {
+    qsizetype head = (kFromFileLimit - 1) / 2;
+    qsizetype tail = kFromFileLimit - 1 - head;
+    // Never half of a surrogate pair on either side of the cut.
+    if (shown[head].isLowSurrogate()) --head;
+    if (shown[shown.size() - tail].isLowSurrogate()) --tail;
+    shown = shown.left(head) + QChar(0x2026) + shown.right(tail);
+  }
+  for (QChar& c : shown) {
+    const char16_t u = c.unicode();
+    if (u < 0x20) c = QChar(char16_t(0x2400 + u));  // the Control Pictures
+    if (u == 0x7f) c = QChar(char16_t(0x2421));
+  }
+  return shown;
+}
+
 }  // namespace Alerts
 
 void MsgBox(const QString& text) { Alerts::sink().alert(text); }

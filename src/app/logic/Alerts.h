@@ -28,3 +28,13 @@ void setPlatformSink(AlertSink* sink);
 
 // The plain alert, the form nearly every message takes.
 void MsgBox(const QString& text);
+
+namespace Alerts {
+// The most characters of a text from a file that a message shows.
+inline constexpr int kFromFileLimit = 300;
+// A text that came from a file (a saved port name), as a message shows it: every control
+// character as its visible symbol (a NUL as U+2400), so the text is shown whole and on one
+// line, and a text longer than kFromFileLimit cut out in its middle, where U+2026 stands for
+// what was left out.
+QString fromFile(const QString& text);
+}  // namespace Alerts

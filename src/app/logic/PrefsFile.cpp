@@ -16,27 +16,38 @@ constexpr char kLineEnd = '\n';
 
 // Hands out the file's lines one at a time, split at the writer's line end, and the rest of
 // the file in one piece. Everything stays bytes: the fixed parts are ASCII, so character
-// positions in them are byte positions.
+// positions in them are byte positions. It also notes whether any line it handed out was
+// longer than kMaxLine.
 class LineReader {
  public:
   explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
   bool atEnd() const { return pos_ >= bytes_.size(); }
+  bool hadLongLine() const { return long_; }
   QByteArray line() {
     const qsizetype end = bytes_.indexOf(kLineEnd, pos_);
     const qsizetype stop = end < 0 ? bytes_.size() : end;
-    QByteArray l = bytes_.mid(pos_, stop - pos_);
+    QByteArray l = take(stop - pos_);
     pos_ = end < 0 ? bytes_.size() : end + 1;
     return l;
   }
   QByteArray rest() {
-    QByteArray r = bytes_.mid(pos_);
+    QByteArray r = take(bytes_.size() - pos_);
     pos_ = bytes_.size();
     return r;
   }
 
  private:
+  // A line too long is not even copied: it makes the file corrupt whatever it holds.
+  QByteArray take(qsizetype length) {
+    if (length > kMaxLine) {
+      long_ = true;
+      return QByteArray();
+    }
+    return bytes_.mid(pos_, length);
+  }
   const QByteArray& bytes_;
   qsizetype pos_ = 0;
+  bool long_ = false;
 };
 
 bool sameText(const QByteArray& a, const char* b) {
@@ -68,37 +79,47 @@ int sizeFrom(const QByteArray& line, const char* key, int low, int high, int fal
   return value >= low && value <= high ? value : fallback;
 }
 
-}  // namespace
-
-Reading parse(const QByteArray& bytes, const Values& start) {
-  Reading r;
-  r.values = start;
-  LineReader in(bytes);
-  if (!sameText(in.atEnd() ? QByteArray() : in.line(), kHeader)) {
-    r.outcome = Outcome::Corrupt;
-    return r;
-  }
-  r.outcome = Outcome::Read;
+// The lines after the header, over r.values, as far as the file goes.
+void readSettings(LineReader& in, Reading& r) {
   Values& v = r.values;
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   r.portName = QString::fromUtf8(in.line().mid(6));
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   v.Farenheit = letterIs(in.line(), 9, "F");
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   v.PrintInColor = letterIs(in.line(), 10, "C");
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   v.ShowMarkers = letterIs(in.line(), 14, "S");
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   v.PlotNegAlts = letterIs(in.line(), 10, "Y");
-  if (in.atEnd()) return r;
+  if (in.atEnd()) return;
   const QByteArray widthLine = in.line();
   // Without its label, line 7 is taken as damage from there on: size and page setup stay.
-  if (!sameText(widthLine.left(10), "Window Wid")) return r;
+  if (!sameText(widthLine.left(10), "Window Wid")) return;
   v.width = sizeFrom(widthLine, "dth:", 512, 1999, 768);
   if (!in.atEnd()) v.height = sizeFrom(in.line(), "ght:", 466, 1999, 626);
   // The page setup runs to the end of the file, line ends and all.
   if (!in.atEnd()) v.PageSetupString = QString::fromUtf8(in.rest().mid(12));
-  return r;
+}
+
+}  // namespace
+
+Reading parse(const QByteArray& bytes, const Values& start) {
+  Reading corrupt;
+  corrupt.outcome = Outcome::Corrupt;
+  corrupt.values = start;
+  LineReader in(bytes);
+  if (!sameText(in.atEnd() ? QByteArray() : in.line(), kHeader)) return corrupt;
+  Reading r;
+  r.outcome = Outcome::Read;
+  r.values = start;
+  readSettings(in, r);
+  // A line longer than anything the writer writes is damage: nothing of the file is taken. So
+  // is a text that would be written back longer than that (invalid bytes come back as
+  // three-byte replacement characters), or the file would read as corrupt after its next write.
+  const bool tooLong = in.hadLongLine() || r.portName.toUtf8().size() + 6 > kMaxLine ||
+                       r.values.PageSetupString.toUtf8().size() + 12 > kMaxLine;
+  return tooLong ? corrupt : r;
 }
 
 QByteArray serialise(const Values& v, const QString& portText) {
@@ -139,7 +160,9 @@ Reading read(const Values& start) {
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return r;
-  return parse(file.readAll(), start);
+  // As much as nine lines of the longest length, and one byte: when the file goes on beyond
+  // that, a line that parse() takes from it is too long, and these bytes alone show it.
+  return parse(file.read(9 * (kMaxLine + 1) + 1), start);
 }
 
 bool write(const QByteArray& bytes) {

@@ -40,11 +40,17 @@ struct Reading {
 };
 
 inline const QString kFileName = QStringLiteral("ZeTrovik Preferences");
+// The longest line the reader takes, in bytes without its line end; the page setup counts from
+// its label to the end of the file. The longest line the writer writes is the port's, the name
+// of a device file (at most 255 bytes) after its label: a longer line is damage, and makes the
+// file corrupt.
+inline constexpr qsizetype kMaxLine = 1024;
 // What the port line holds when no port was open.
 inline const QString kNoPortSelected = QStringLiteral("NoPortSelected");
 
 // Reads the file's bytes over `start`: a line that is absent leaves its value as it was.
-// The outcome is Corrupt or Read.
+// The outcome is Corrupt or Read; Corrupt, with `start` unchanged, when the header does not
+// match or a line that is read is longer than kMaxLine.
 Reading parse(const QByteArray& bytes, const Values& start = Values());
 
 // The whole file for these values; `portText` is the port name or kNoPortSelected.

@@ -14,6 +14,17 @@ namespace {
 
 using Label = FlightView::Label;
 
+// A flight just read counts as saved, so closing asks nothing and the file keeps its whole
+// comment; only saving this flight writes the shortened one.
+QString commentCutMessage() {
+  const QString size = QStringLiteral("%1 KB").arg(FlightFile::kCommentLimit / 1024);
+  return QStringLiteral(
+             "The comment in this file is longer than %1, so only its first %1 was loaded and the rest "
+             "was left out.  The file itself is unchanged; saving this flight writes the shortened "
+             "comment.")
+      .arg(size);
+}
+
 void showFlightRead(FlightView& view, const FlightRecord& read, const FlightFile::ReadResult& res) {
   FlightRecord& r = view.flight();
   r = read;
@@ -59,11 +70,18 @@ bool read(QIODevice& file, const QString& path, FlightView& view) {
   // Read into a copy, so that a refused file leaves the loaded flight's record as it was.
   FlightRecord read = view.flight();
   const FlightFile::ReadResult res = FlightFile::read(file, read);
-  if (res.loaded)
-    showFlightRead(view, read, res);
-  else
+  if (!res.loaded) {
     refuseFile(view);
-  return res.loaded;
+    return false;
+  }
+  showFlightRead(view, read, res);
+  if (res.commentCut) {
+    // Said over the flight as it now shows.
+    view.refreshWindow();
+    view.refreshPlot();
+    MsgBox(commentCutMessage());
+  }
+  return true;
 }
 
 bool savable(int deviceId) {

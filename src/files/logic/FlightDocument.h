@@ -13,8 +13,9 @@ namespace FlightDocument {
 
 // Reads the open `file` (its path `path`) into the view. A refused file empties the model,
 // apogee, ground, sample-count, main-deploy and apogee-delay labels and the comment, leaves no
-// flight loaded and no document file, and says "File corrupt or not supported format". True
-// when the flight was loaded.
+// flight loaded and no document file, and says "File corrupt or not supported format". A
+// comment too long to keep whole is kept up to its limit, and the user is told. True when the
+// flight was loaded.
 bool read(QIODevice& file, const QString& path, FlightView& view);
 
 // The reader refuses a file without a model line, so a flight of an unknown model is not

@@ -43,9 +43,15 @@ bool write(QIODevice& out, const FlightRecord& r, const Texts& t);
 // `error` says why.
 bool save(const QString& path, const FlightRecord& r, const Texts& t, QString* error);
 
+// The longest comment the reader keeps, in bytes of the file's text: far beyond what anyone
+// writes about a flight, and short enough that the comment field stays quick to type in
+// whatever its shape. A longer comment is kept up to here, cut between two characters.
+inline constexpr qsizetype kCommentLimit = 256 * 1024;
+
 struct ReadResult {
-  bool loaded = false;     // false: the file is refused ("File corrupt or not supported format")
-  bool powerLoss = false;  // the apogee line read "PWRLOSS"
+  bool loaded = false;      // false: the file is refused ("File corrupt or not supported format")
+  bool powerLoss = false;   // the apogee line read "PWRLOSS"
+  bool commentCut = false;  // the comment was longer than kCommentLimit; only its start is kept
   QString comment;
 };
 

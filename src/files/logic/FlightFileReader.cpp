@@ -17,9 +17,14 @@ namespace FlightFile {
 namespace {
 
 // Lines of a device, read in chunks, so a large file costs only what is read of it. A line
-// ends at LF, CR LF or a lone CR; its end is not part of it.
+// ends at LF, CR LF or a lone CR; its end is not part of it. A line longer than kMaxLine is
+// handed out cut to that length and the rest of it is passed over: a damaged file with a line
+// of gigabytes costs the time to read it, never the memory to hold it.
 class LineSource {
  public:
+  // Room for the longest comment that is kept, and one byte more to tell that it was longer.
+  static constexpr qsizetype kMaxLine = kCommentLimit + 1;
+
   explicit LineSource(QIODevice& device) : device_(device) {}
 
   // The next line, valid until the next call; false (and an empty line) at the end.
@@ -39,7 +44,7 @@ class LineSource {
       // A CR at the end of what has been read may be the first half of a CR LF.
       const bool decided = stop != end && (*stop == '\n' || stop + 1 != end || atEnd_);
       if (decided) {
-        line = QByteArrayView(begin, stop - begin);
+        line = QByteArrayView(begin, std::min<qsizetype>(stop - begin, kMaxLine));
         qsizetype used = stop - begin + 1;
         if (*stop == '\r' && stop + 1 != end && stop[1] == '\n') ++used;
         pos_ += used;
@@ -47,10 +52,16 @@ class LineSource {
         return true;
       }
       if (atEnd_) {
-        line = QByteArrayView(begin, end - begin);
+        line = QByteArrayView(begin, std::min<qsizetype>(end - begin, kMaxLine));
         pos_ = buf_.size();
         scanned_ = 0;
         return begin != end;
+      }
+      if (end - begin > kMaxLine) {
+        cut_ = QByteArray(begin, kMaxLine);
+        line = QByteArrayView(cut_);
+        skipRestOfLine();
+        return true;
       }
       scanned_ = stop - begin;  // a long line is scanned once, not again at every chunk
       fill();
@@ -58,6 +69,33 @@ class LineSource {
   }
 
  private:
+  // Passes over what is left of an over-long line, its line end included, a chunk at a time.
+  void skipRestOfLine() {
+    for (;;) {
+      buf_.clear();
+      pos_ = 0;
+      scanned_ = 0;
+      fill();
+      const char* begin = buf_.constData();
+      const char* end = begin + buf_.size();
+      const char* lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+      const char* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t((lf ? lf : end) - begin)));
+      const char* stop = cr ? cr : lf;
+      if (stop) {
+        pos_ = stop - begin + 1;
+        if (*stop == '\r') {
+          if (pos_ == buf_.size() && !atEnd_) fill();  // the LF of a CR LF may come next
+          if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+        }
+        return;
+      }
+      if (atEnd_) {
+        pos_ = buf_.size();
+        return;
+      }
+    }
+  }
+
   void fill() {
     buf_.remove(0, pos_);
     pos_ = 0;
@@ -73,6 +111,7 @@ class LineSource {
   static constexpr qsizetype kChunk = 1 << 16;
   QIODevice& device_;
   QByteArray buf_;
+  QByteArray cut_;         // the kept part of an over-long line
   qsizetype pos_ = 0;      // start of the next line in buf_
   qsizetype scanned_ = 0;  // bytes from pos_ known to hold no line end
   qsizetype nextCR_ = -1;  // the first CR at or after pos_ + scanned_, size() for none; -1 unknown
@@ -144,6 +183,13 @@ double fieldAfter(QByteArrayView line, qsizetype comma, qsizetype maxLength = -1
 }
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Where to cut UTF-8 text at or before `at` so that no character is split: back over the
+// continuation bytes of the character that `at` falls in (at most three in valid text).
+qsizetype utf8CharacterStart(const QByteArray& text, qsizetype at) {
+  for (int k = 0; k < 3 && at > 0 && (quint8(text[at]) & 0xC0) == 0x80; ++k) --at;
+  return at;
+}
 
 }  // namespace
 
@@ -251,15 +297,22 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
 
   // The comment runs from the line after "Comments: " to the data header; a file that ends
   // before its data header is not a whole flight file.
+  // A comment beyond kCommentLimit is kept up to the limit; the lines after that are only
+  // searched for the data header.
   lines.next(line);
   QByteArray comment;
   bool first = true;
   while (!Lines::beginsLikeDataHeader(line.data(), line.size())) {
     if (!lines.next(line)) return result;
     if (Lines::beginsLikeDataHeader(line.data(), line.size())) break;
+    if (result.commentCut) continue;
     if (!first) comment += '\n';
     comment += Lines::unescapeCommentLine(line.toByteArray());
     first = false;
+    if (comment.size() > kCommentLimit) {
+      comment.truncate(utf8CharacterStart(comment, kCommentLimit));
+      result.commentCut = true;
+    }
   }
   const bool fahrenheit =
       line.size() > Lines::kUnitLetterIndex && (line[Lines::kUnitLetterIndex] | 0x20) == 'f';
