@@ -827,6 +827,8 @@ class SetupWindowTest : public QObject {
       s->RefreshButton()->click();
       s->UpdateButton()->click();
       s->PrintButton()->click();
+      s->HelpButton()->click();
+      QVERIFY(!HelpWindow::existing() || !HelpWindow::existing()->isVisible());
       QTest::keyClicks(s->SirenDelayBox(), "9");
       QTest::mouseClick(s->Prof(6), Qt::LeftButton);
       QCOMPARE(s->SirenDelayBox()->text(), QString("20"));

@@ -573,7 +573,11 @@ void SetupWindow::PrintButton_Action() {
   g.end();
 }
 
-void SetupWindow::HelpButton_Action() { HelpWindow::showHelp(SetupHelp::kTitle, SetupHelp::text()); }
+void SetupWindow::HelpButton_Action() {
+  // Like every button, it starts nothing while the window talks to the altimeter.
+  if (exchanging_) return;
+  HelpWindow::showHelp(SetupHelp::kTitle, SetupHelp::text());
+}
 
 void SetupWindow::SoundButton_Action() {
   if (linkUnavailable() || !openSound_) return;
