@@ -6,14 +6,14 @@
 #include <QTextEdit>
 #include <array>
 
-#include "app/logic/Alerts.h"
 #include "app/Canvas.h"
 #include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
-#include "link/serial/FlightDownload.h"
+#include "app/logic/Alerts.h"
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
+#include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
 
 namespace {
@@ -85,6 +85,20 @@ class MainWindowTarget : public DownloadTarget {
 
 void Window1::bindLinkHandlers() {
   link_->setConnection(Serial1());
+  // A port lost with its device (the cable pulled) stays chosen by its name; the next
+  // conversation opens it again, wherever it is listed now. When it is not there it is a port
+  // that cannot be opened, as at start-up.
+  link_->setReopen([this] {
+    const int index = Serial1()->reopen();
+    if (index >= 0) {
+      SerPort = index;
+      return true;
+    }
+    PortChosen = false;
+    SerPort = -1;
+    MsgBox(QStringLiteral("Can't open selected serial port"));
+    return false;
+  });
   connect(Serial1(), &SerialConnection::DataAvailable, this, &Window1::Serial1_DataAvailable);
   // Queued, so that a close put off by an exchange is carried out once the stack has unwound.
   connect(
