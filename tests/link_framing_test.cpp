@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
+#include "link/logic/LinkBytes.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
+#include "link/PortSelectWindow.h"
 #include "link/serial/QtSerialTransport.h"
 #include "link/serial/SerialConnection.h"
 #include "link/serial/TickClock.h"

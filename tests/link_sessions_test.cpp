@@ -8,8 +8,8 @@
 
 #include "app/Window1.h"
 #include "app/logic/PrefsFile.h"
-#include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
+#include "link/logic/LinkBytes.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"

@@ -17,17 +17,17 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/logic/Alerts.h"
 #include "app/Canvas.h"
+#include "app/logic/FileTypes.h"
+#include "app/render/Fonts.h"
 #include "app/HelpWindow.h"
 #include "app/MenuBar1.h"
-#include "app/WillDelete.h"
-#include "app/logic/Alerts.h"
-#include "app/logic/FileTypes.h"
 #include "app/logic/PlotHelp.h"
-#include "app/render/Fonts.h"
-#include "link/logic/SerialPortList.h"
+#include "app/WillDelete.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
+#include "link/logic/SerialPortList.h"
 
 namespace {
 
@@ -69,13 +69,15 @@ Window1::Window1()
   Event_Open();
 }
 
-Window1::~Window1() { releaseInstance(this); }
+Window1::~Window1() {
+  releaseInstance(this);
+}
 
 void Window1::Layout() {
   setMenuBar(MenuBar1::instance());
   setWindowTitle(QStringLiteral("Zelvane Trovik"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("content"));
   content_->setMinimumSize(kDesignWidth, kDesignHeight);
@@ -112,14 +114,11 @@ void Window1::_CreateControls0() {
   Rectangle1_->setPalette(pal);
   place(Rectangle1_, QRect(305, 430, 187, 22), RightBottom, "Rectangle1");
   const QPoint box(305, 430);
-  SerialNumberText_ =
-      makeLabel(Rectangle1_, QString(), QRect(QPoint(455, 431) - box, QSize(37, 20)), false, small);
+  SerialNumberText_ = makeLabel(Rectangle1_, QString(), QRect(QPoint(455, 431) - box, QSize(37, 20)), false, small);
   SerialNumberText_->setObjectName(QStringLiteral("SerialNumberText"));
-  Label11_ = makeLabel(Rectangle1_, QStringLiteral("Serial #:"), QRect(QPoint(405, 431) - box, QSize(43, 20)),
-                       true, small);
+  Label11_ = makeLabel(Rectangle1_, QStringLiteral("Serial #:"), QRect(QPoint(405, 431) - box, QSize(43, 20)), true, small);
   Label11_->setObjectName(QStringLiteral("Label11"));
-  Label10_ = makeLabel(Rectangle1_, QStringLiteral("Model:"), QRect(QPoint(309, 431) - box, QSize(38, 20)),
-                       true, small);
+  Label10_ = makeLabel(Rectangle1_, QStringLiteral("Model:"), QRect(QPoint(309, 431) - box, QSize(38, 20)), true, small);
   Label10_->setObjectName(QStringLiteral("Label10"));
   ModelText_ = makeLabel(Rectangle1_, QString(), QRect(QPoint(352, 431) - box, QSize(38, 20)), false, small);
   ModelText_->setObjectName(QStringLiteral("ModelText"));
@@ -278,9 +277,7 @@ void Window1::Event_Resizing() { applyResizeRule(); }
 
 void Window1::CommentArea_TextChange() { FileChanged = true; }
 
-void Window1::PushButton1_Action() {
-  HelpWindow::showHelp(QStringLiteral("Plot Window Help"), plotHelpText());
-}
+void Window1::PushButton1_Action() { HelpWindow::showHelp(QStringLiteral("Plot Window Help"), plotHelpText()); }
 
 // ---- menus
 
@@ -352,10 +349,9 @@ void Window1::Event_Open() {
     case PrefsFile::Outcome::Unavailable:
       break;
     case PrefsFile::Outcome::Missing:
-      MsgBox(QStringLiteral(
-          "This appears to be your first time running this program.  If you will be accessing an "
-          "altimeter, make sure your Linkbridge USB cable is plugged in, the USB driver is "
-          "installed, and select it in the next window."));
+      MsgBox(QStringLiteral("This appears to be your first time running this program.  If you will be accessing an "
+                            "altimeter, make sure your Linkbridge USB cable is plugged in, the USB driver is "
+                            "installed, and select it in the next window."));
       showPortChooser();
       break;
     case PrefsFile::Outcome::Corrupt:
@@ -409,11 +405,10 @@ void Window1::startSerialPort(const QString& savedPortName) {
     PortChosen = false;
     SerPort = -1;
     if (savedPortName.compare(PrefsFile::kNoPortSelected, Qt::CaseInsensitive) == 0) {
-      if (Alerts::sink().question(
-              QStringLiteral("Port Not Saved"),
-              QStringLiteral("No port was chosen last time you used the program.  Select OK "
-                             "if you want to choose a port, or cancel if you will just be "
-                             "working with saved files.")))
+      if (Alerts::sink().question(QStringLiteral("Port Not Saved"),
+                                  QStringLiteral("No port was chosen last time you used the program.  Select OK "
+                                                 "if you want to choose a port, or cancel if you will just be "
+                                                 "working with saved files.")))
         showPortChooser();
     } else {
       MsgBox(savedPortName + QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?"));

@@ -6,14 +6,14 @@
 #include <QTextEdit>
 #include <array>
 
+#include "app/logic/Alerts.h"
 #include "app/Canvas.h"
 #include "app/Window1.h"
-#include "app/logic/Alerts.h"
+#include "link/serial/AltimeterLink.h"
+#include "link/serial/FlightDownload.h"
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
-#include "link/serial/AltimeterLink.h"
-#include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
 
 namespace {

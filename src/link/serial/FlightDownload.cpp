@@ -1,9 +1,9 @@
 #include "link/serial/FlightDownload.h"
 
+#include "link/serial/AltimeterLink.h"
 #include "link/logic/DownloadRecords.h"
 #include "link/logic/FlightSeries.h"
 #include "link/logic/LinkBytes.h"
-#include "link/serial/AltimeterLink.h"
 #include "link/serial/TickClock.h"
 
 using namespace DownloadRecords;
@@ -92,9 +92,7 @@ FlightDownload::Outcome FlightDownload::summary() {
 }
 
 FlightDownload::Outcome FlightDownload::transfer() {
-  auto stopAfter = [this](const QString& message) {
-    return link_->report(message) ? Outcome::Stop : Outcome::Ended;
-  };
+  auto stopAfter = [this](const QString& message) { return link_->report(message) ? Outcome::Stop : Outcome::Ended; };
   if (!link_->portChosen()) return stopAfter(LinkBytes::kNoPortMessage);
   target_.showProgress();
   switch (link_->wakeUp(kWakeTicks)) {
