@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Window1.h"
@@ -33,6 +35,25 @@ struct BenchSession {
   AlertRecorder alerts;
   BenchSession(int& argc, char** argv) : app(argc, argv) {}
 };
+
+// `--short`: small sizes and few runs, a few seconds in all, as the tests run every benchmark
+// to show that it still works; its figures are not the benchmark's.
+inline bool shortMode(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--short") == 0) return true;
+  return false;
+}
+
+// The machine's load average (1, 5 and 15 minutes) as it stands now, to print beside a figure:
+// other work on the machine shows in every timing.
+inline std::string loadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return "[load ?]";
+  const QList<QByteArray> fields = f.readLine().split(' ');
+  std::string s = "[load";
+  for (int i = 0; i < 3 && i < fields.size(); ++i) s += " " + fields.at(i).toStdString();
+  return s + "]";
+}
 
 // The median of `runs` timings of `work`, in milliseconds.
 inline double medianMs(int runs, const std::function<void()>& work) {
@@ -65,13 +86,6 @@ inline double cpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The system's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
-inline QString loadAverage() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-  return QString::fromLatin1(f.readAll().split(' ').mid(0, 3).join(' '));
 }
 
 // One line from a pipe, without its line end.

@@ -1,6 +1,6 @@
 // Flight files of 23001 samples: opening one against a minimal read-and-parse loop over the
 // same bytes, and saving one against writing the same bytes: medians of many runs, each pair
-// of tasks measured in turn.
+// of tasks measured in turn. --short: a few runs.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/Window1.h"
 #include "app/logic/StatisticsPanel.h"
 #include "files/FileDialogs.h"
@@ -102,13 +103,12 @@ void minimalParse(const QString& path, FlightRecord& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TestEnvironment env;
-  QApplication app(argc, argv);
+  // Its own preferences folder, and the main window's first-run message recorded, not shown.
+  BenchSession session(argc, argv);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("big.zv2"));
   const QString plain = dir.filePath(QStringLiteral("plain.zv2"));
-  const int runs = 101;
+  const int runs = shortMode(argc, argv) ? 5 : 101;
 
   const FlightRecord flight = bigFlight();
   FlightFile::Texts texts;
@@ -133,10 +133,13 @@ int main(int argc, char** argv) {
   });
   const auto [formatOnly, unused] = medianMs(
       runs, [&] { (void)FlightFile::format(flight, texts); }, [] {});
-  std::printf("save                                 %8.3f ms\n", save);
-  std::printf("  same bytes, same atomic replace    %8.3f ms   ratio %.2f\n", sameBytes, save / sameBytes);
-  std::printf("  same bytes, plain QFile write      %8.3f ms   ratio %.2f\n", plainWrite, save2 / plainWrite);
-  std::printf("  formatting the file alone          %8.3f ms\n\n", formatOnly);
+  const std::string saveLoad = loadAverage();
+  std::printf("save                                 %8.3f ms  %s\n", save, saveLoad.c_str());
+  std::printf("  same bytes, same atomic replace    %8.3f ms   ratio %.2f  %s\n", sameBytes, save / sameBytes,
+              saveLoad.c_str());
+  std::printf("  same bytes, plain QFile write      %8.3f ms   ratio %.2f  %s\n", plainWrite,
+              save2 / plainWrite, saveLoad.c_str());
+  std::printf("  formatting the file alone          %8.3f ms  %s\n\n", formatOnly, saveLoad.c_str());
 
   // Opening: what the reader does (read, power-loss cut, derived series, panel texts) against
   // the minimal loop; then the main window's whole File > Open but for the raw-data table,
@@ -183,13 +186,14 @@ int main(int argc, char** argv) {
       minimal);
   FileDialogs::setProvider(nullptr);
 
-  std::printf("open: read, cut, derive, panel       %8.3f ms   ratio %.2f to %.3f ms\n", open,
-              open / minimal1, minimal1);
-  std::printf("  reader alone                       %8.3f ms   ratio %.2f to %.3f ms\n", readerAlone,
-              readerAlone / minimal2, minimal2);
-  std::printf("  series derivation alone            %8.3f ms\n", derive);
-  std::printf("  OpenDoc on the main window         %8.3f ms   ratio %.2f to %.3f ms\n", openDoc,
-              openDoc / minimal3, minimal3);
+  const std::string openLoad = loadAverage();
+  std::printf("open: read, cut, derive, panel       %8.3f ms   ratio %.2f to %.3f ms  %s\n", open,
+              open / minimal1, minimal1, openLoad.c_str());
+  std::printf("  reader alone                       %8.3f ms   ratio %.2f to %.3f ms  %s\n", readerAlone,
+              readerAlone / minimal2, minimal2, openLoad.c_str());
+  std::printf("  series derivation alone            %8.3f ms  %s\n", derive, openLoad.c_str());
+  std::printf("  OpenDoc on the main window         %8.3f ms   ratio %.2f to %.3f ms  %s\n", openDoc,
+              openDoc / minimal3, minimal3, openLoad.c_str());
   w->close();
   return 0;
 }

@@ -1,7 +1,8 @@
 // What the link's waits cost, through the real serial port code and the real tick clock with
 // the simulated altimeter on a pseudo-terminal: the processor time of a handshake that is never
 // answered (its waits must sleep, not spin), and the ticks of an exchange answered at the first
-// try (its fixed waits and no more).
+// try (its fixed waits and no more). --short: a few exchanges, and no silent handshake (it
+// takes its 6.8 s whatever the machine).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   TickClock& clock = TickClock::current();
 
   // An exchange answered at the first try: a 4-tick handshake try and a 4-tick reply wait.
-  const int runs = 30;
+  const bool quick = shortMode(argc, argv);
+  const int runs = quick ? 5 : 30;
   std::vector<qint64> ticks;
   std::vector<double> ms;
   const double cpuBefore = cpuSeconds();
@@ -61,10 +63,16 @@ int main(int argc, char** argv) {
   std::sort(ticks.begin(), ticks.end());
   std::sort(ms.begin(), ms.end());
   std::printf("GetSN answered at the first try, %d runs on %s:\n", runs, qPrintable(pty.slavePath()));
-  std::printf("  ticks: min %lld, median %lld, max %lld (nominal 8, limit 10)\n", ticks.front(),
-              ticks[ticks.size() / 2], ticks.back());
-  std::printf("  wall: min %.1f ms, median %.1f ms, max %.1f ms\n", ms.front(), ms[ms.size() / 2], ms.back());
-  std::printf("  processor time: %.2f ms per exchange\n", cpuAnswered * 1e3);
+  const std::string load = loadAverage();
+  std::printf("  ticks: min %lld, median %lld, max %lld (nominal 8, limit 10)  %s\n", ticks.front(),
+              ticks[ticks.size() / 2], ticks.back(), load.c_str());
+  std::printf("  wall: min %.1f ms, median %.1f ms, max %.1f ms  %s\n", ms.front(), ms[ms.size() / 2],
+              ms.back(), load.c_str());
+  std::printf("  processor time: %.2f ms per exchange  %s\n", cpuAnswered * 1e3, load.c_str());
+  if (quick) {
+    w->close();
+    return 0;
+  }
 
   // A handshake nobody answers: 102 tries of 4 ticks.
   sim.setSilent(true);
@@ -77,8 +85,8 @@ int main(int argc, char** argv) {
   const double seconds = double(wall.nsecsElapsed()) / 1e9;
   std::printf("GetSN with a silent altimeter: result %d, message \"%s\", %d bytes 13 sent\n", sn,
               qPrintable(alerts.texts.value(0)), int(sim.received().count('\r')) - runs);
-  std::printf("  wall %.2f s, processor (user+sys) %.3f s = %.2f%% of one core (limit 5%%)\n", seconds, cpu,
-              100.0 * cpu / seconds);
+  std::printf("  wall %.2f s, processor (user+sys) %.3f s = %.2f%% of one core (limit 5%%)  %s\n", seconds,
+              cpu, 100.0 * cpu / seconds, loadAverage().c_str());
   w->close();
   return 0;
 }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   if (!shortRun) sizes.push_back(50 << 20);
 
   std::printf("a comment of 13 bytes: open to drawn %.1f ms, keystroke %.2f ms   load average %s\n\n",
-              shortOpen, shortKey, qPrintable(loadAverage()));
+              shortOpen, shortKey, loadAverage().c_str());
   std::printf(
       "comment                      open to drawn   bound: short open + bare read   ratio   keystroke  ratio"
       "   load average\n");
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       std::snprintf(label, sizeof label, "%lld KB, %s", static_cast<long long>(size >> 10), shape.name);
       const double bound = shortOpen + bare;
       std::printf("%-27s  %9.1f ms   %9.1f + %7.1f = %7.1f ms   %6.1f  %7.2f ms  %5.0f   %s\n", label, opened,
-                  shortOpen, bare, bound, opened / bound, key, key / shortKey, qPrintable(loadAverage()));
+                  shortOpen, bare, bound, opened / bound, key, key / shortKey, loadAverage().c_str());
     }
   }
   w->FileChanged = false;

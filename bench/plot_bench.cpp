@@ -1,4 +1,5 @@
 // A full repaint of the plot canvas against the bare drawing of its three curves.
+// --short: a few runs.
 #include <QPainter>
 #include <QPolygon>
 #include <cstdio>
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   Window1* w = windowWithLongFlight(1024, 700);
   Canvas* canvas = w->Canvas1();
   QImage img(canvas->size(), QImage::Format_ARGB32_Premultiplied);
-  const int runs = 60;
+  const int runs = shortMode(argc, argv) ? 5 : 60;
 
   const double full = medianMs(runs, [&] {
     QPainter g(&img);
@@ -39,10 +40,11 @@ int main(int argc, char** argv) {
 
   std::printf("canvas %dx%d, %d samples, %zu curves (median of %d)\n", canvas->width(), canvas->height(),
               w->NumSamps, recording.polylines.size(), runs);
-  std::printf("  full paint into an image:    %8.3f ms\n", full);
-  std::printf("  full repaint of the widget:  %8.3f ms\n", onScreen);
-  std::printf("  bare drawPolyline x 3:       %8.3f ms\n", bare);
-  std::printf("  ratio full / bare:           %8.2f\n", full / bare);
+  const std::string load = loadAverage();
+  std::printf("  full paint into an image:    %8.3f ms  %s\n", full, load.c_str());
+  std::printf("  full repaint of the widget:  %8.3f ms  %s\n", onScreen, load.c_str());
+  std::printf("  bare drawPolyline x 3:       %8.3f ms  %s\n", bare, load.c_str());
+  std::printf("  ratio full / bare:           %8.2f  %s\n", full / bare, load.c_str());
   w->FileChanged = false;
   w->close();
   return 0;

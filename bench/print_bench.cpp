@@ -1,4 +1,5 @@
 // Printing the report of a flight of every sample the arrays hold to a PDF file.
+// --short: a few runs.
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -13,11 +14,11 @@ int main(int argc, char** argv) {
   ScriptedPrintDialogs dialogs;
   dialogs.pdfPath = dir.filePath(QStringLiteral("report.pdf"));
   w->_FilePrint_Action();  // the first print also answers the page setup
-  const int runs = 15;
+  const int runs = shortMode(argc, argv) ? 3 : 15;
   const double ms = medianMs(runs, [&] { w->_FilePrint_Action(); });
   std::printf("report of %d samples to PDF at %d dpi (median of %d)\n", w->NumSamps,
               w->PageSettings->resolution(), runs);
-  std::printf("  print:     %8.3f ms\n", ms);
+  std::printf("  print:     %8.3f ms  %s\n", ms, loadAverage().c_str());
   std::printf("  file size: %8lld bytes\n", QFileInfo(dialogs.pdfPath).size());
   w->FileChanged = false;
   w->close();

@@ -1,4 +1,5 @@
 // Filling the raw-data table with every sample the arrays hold.
+// --short: a few runs.
 #include <QTableView>
 #include <cstdio>
 
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
   BenchSession session(argc, argv);
   Window1* w = windowWithLongFlight(1024, 700);
-  const int runs = 30;
+  const int runs = shortMode(argc, argv) ? 5 : 30;
 
   const double hidden = medianMs(runs, [&] { w->refillRawDataTable(false); });
   w->_DataInspect_Action();
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
     Inspector::existing()->RawDataBox()->repaint();
   });
   std::printf("raw-data table, %d rows (median of %d)\n", Inspector::existing()->rawData()->rowCount(), runs);
-  std::printf("  fill, window hidden:           %8.3f ms\n", hidden);
-  std::printf("  fill and repaint, window shown: %8.3f ms\n", shown);
+  const std::string load = loadAverage();
+  std::printf("  fill, window hidden:           %8.3f ms  %s\n", hidden, load.c_str());
+  std::printf("  fill and repaint, window shown: %8.3f ms  %s\n", shown, load.c_str());
   w->FileChanged = false;
   w->close();
   return 0;

@@ -110,7 +110,7 @@ struct Heard {
   };
   const QByteArray path = pty.slavePath().toLocal8Bit() + '\n';
   if (write(pathOut, path.constData(), size_t(path.size())) < 0) _exit(1);
-  pty.serve(stopIn);
+  pty.serve(stopIn, [](char) { return false; });
   const Heard h{sim.heard().size(), toHost};
   if (write(figuresOut, &h, sizeof h) < 0) _exit(1);
   _exit(0);
@@ -130,7 +130,7 @@ Figure measure(F work) {
   Figure f;
   f.cpu = cpuSeconds() - cpuStart;
   f.wall = double(wall.nsecsElapsed()) / 1e9;
-  f.load = loadAverage();
+  f.load = QString::fromStdString(loadAverage());
   return f;
 }
 
@@ -141,7 +141,7 @@ void print(const char* what, const Figure& f, const Cost& c) {
   // bound as well, and the closer one.
   std::printf(
       "  %s: wall %.3f s, floor %.3f s (%d ticks + %d bytes) = %.3f x the floor (limit 1.03), "
-      "%.3f x the waits alone; processor %.3f s = %.2f%% of the wall (limit 5%%); load average %s\n",
+      "%.3f x the waits alone; processor %.3f s = %.2f%% of the wall (limit 5%%); %s\n",
       what, f.wall, floor, c.ticks, c.bytes(), f.wall / floor, f.wall / waits, f.cpu, 100.0 * f.cpu / f.wall,
       qPrintable(f.load));
 }

@@ -56,7 +56,7 @@ struct LogFigures {
   SimPty pty(&sim);
   const QByteArray path = pty.slavePath().toLocal8Bit() + '\n';
   if (write(pathOut, path.constData(), size_t(path.size())) < 0) _exit(1);
-  pty.serve(stopIn);
+  pty.serve(stopIn, [](char) { return false; });
   LogFigures f;
   f.bytesHeard = int(sim.heard().size());
   for (const SimAltimeter::Taken& t : sim.taken())
@@ -116,7 +116,7 @@ int measure(AlertRecorder& alerts, const QString& path, int seconds, int stopOut
   t->VoltTestButton()->click();
   watch.seconds = double(wall.nsecsElapsed()) / 1e9;
   watch.cpu = cpuSeconds() - cpu0;
-  watch.load = loadAverage();
+  watch.load = QString::fromStdString(loadAverage());
   const QString stopped = t->VoltTestResult()->text();
   t->CloseButton()->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -134,7 +134,7 @@ int measure(AlertRecorder& alerts, const QString& path, int seconds, int stopOut
   bare.seconds = double(wall.nsecsElapsed()) / 1e9;
   bare.cpu = cpuSeconds() - cpu0;
   bare.readings = bareReadings;
-  bare.load = loadAverage();
+  bare.load = QString::fromStdString(loadAverage());
 
   if (write(stopOut, "x", 1) < 0) return 1;
   LogFigures log;
@@ -156,7 +156,7 @@ int measure(AlertRecorder& alerts, const QString& path, int seconds, int stopOut
   std::printf(
       "  altimeter's log: %d bytes heard, %d readings, exchanges begun inside another: %d%s%s   [load %s]\n",
       log.bytesHeard, log.readings, log.problems, log.problems ? " - first: " : "", log.first,
-      qPrintable(loadAverage()));
+      loadAverage().c_str());
   return log.problems == 0 && alerts.texts.isEmpty() && ok ? 0 : 1;
 }
 

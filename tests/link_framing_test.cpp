@@ -7,6 +7,7 @@
 #include "app/Window1.h"
 #include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
+#include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
@@ -26,6 +27,28 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
  private slots:
   void init() { QVERIFY(useModel(3)->PortChosen); }
   void cleanup() { bench.reset(); }
+
+  void lowLatency_data() {
+    QTest::addColumn<bool>("grants");
+    QTest::newRow("granted") << true;
+    QTest::newRow("refused") << false;
+  }
+  // Every opening asks the port for low latency, and the close gives the port's own setting
+  // back; a port that refuses is used as it is, without a word.
+  void lowLatency() {
+    QFETCH(bool, grants);
+    auto& port = static_cast<SimTransport&>(w->Serial1()->transport());
+    port.grantsLowLatency = grants;
+    const int asked = port.lowLatencyRequests;
+    QVERIFY(w->Serial1()->openPort(0));
+    QCOMPARE(port.lowLatencyRequests, asked + 1);
+    QCOMPARE(port.lowLatency, grants);
+    bench->sim.serialNumber = 4321;
+    QCOMPARE(w->GetSN(), 4321);
+    QVERIFY(bench->alerts.texts.isEmpty());
+    w->Serial1()->close();
+    QVERIFY(!port.lowLatency);
+  }
 
   void handshake_data() {
     QTest::addColumn<int>("answerFrom");     // the first try the altimeter answers
@@ -69,7 +92,8 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
   }
 
   // Handshake try, then discard, command, a 4-tick reply wait and the length check at once: an
-  // early reply still costs the whole wait, and each step comes at its tick.
+  // early reply still costs the whole wait, and each step comes at its tick. The altimeter hears
+  // a byte once it has crossed the line, 10/57600 s (173.6 us, 174 on the clock) after it went.
   void exchangeStepByStep() {
     bench->sim.serialNumber = 51201;  // 200, 1: unsigned
     const qint64 start = bench->clock.nowUs();
@@ -77,9 +101,9 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     const QList<SimAltimeter::Heard>& heard = bench->sim.heard();
     QCOMPARE(heard.size(), 2);
     QCOMPARE(heard[0].byte, quint8(13));
-    QCOMPARE(heard[0].us, start);
+    QCOMPARE(heard[0].us, start + 174);
     QCOMPARE(heard[1].byte, quint8('s'));
-    QCOMPARE(heard[1].us, start + VirtualClock::tickStartUs(4));
+    QCOMPARE(heard[1].us, start + VirtualClock::tickStartUs(4) + 174);
     QCOMPARE(bench->clock.nowUs(), start + VirtualClock::tickStartUs(8));
     QCOMPARE(w->TheRXData, Sim::bytes({200, 1}));  // the handshake's "*" went with the discard
   }

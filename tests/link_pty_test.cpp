@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/Window1.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/PortSelectWindow.h"
+#include "link/serial/QtSerialTransport.h"
 #include "link/serial/SerialConnection.h"
 #include "link/serial/TickClock.h"
 #include "sim/SimBench.h"
@@ -79,6 +81,43 @@ class LinkPtyTest : public QObject {
     QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
     QCOMPARE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
     QCOMPARE(tio.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+  }
+
+  // A pseudo-terminal has no low-latency mode and refuses the request: the port is used as it
+  // is, without a word, its terminal set exactly as a port opened without the request, and the
+  // opening costs no tick.
+  void lowLatencyRefusedCostsNothing() {
+    SimPortList list;
+    list.names = {pty->slavePath()};
+    Window1* w = SimBench::freshMainWindow(*alerts);
+    TickClock& clock = TickClock::current();
+    const qint64 before = clock.ticks();
+    QVERIFY(w->Serial1()->openPort(0));
+    QVERIFY(clock.ticks() - before <= 1);
+    QVERIFY(!static_cast<QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
+    termios asked;
+    QVERIFY(pty->lineSettings(&asked));
+    w->PortChosen = true;
+    sim->serialNumber = 777;
+    QCOMPARE(w->GetSN(), 777);
+    QVERIFY(alerts->texts.isEmpty());
+    w->Serial1()->close();
+
+    QSerialPort plain(pty->slavePath());
+    plain.setBaudRate(57600);
+    plain.setDataBits(QSerialPort::Data8);
+    plain.setFlowControl(QSerialPort::NoFlowControl);
+    plain.setParity(QSerialPort::NoParity);
+    plain.setStopBits(QSerialPort::OneStop);
+    QVERIFY(plain.open(QIODevice::ReadWrite));
+    termios unasked;
+    QVERIFY(pty->lineSettings(&unasked));
+    QCOMPARE(asked.c_iflag, unasked.c_iflag);
+    QCOMPARE(asked.c_oflag, unasked.c_oflag);
+    QCOMPARE(asked.c_cflag, unasked.c_cflag);
+    QCOMPARE(asked.c_lflag, unasked.c_lflag);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(asked.c_cc), NCCS),
+             QByteArray(reinterpret_cast<const char*>(unasked.c_cc), NCCS));
   }
 
   // Through the real port too, a block wait wakes when its bytes have come, not at its limit.

@@ -1,11 +1,13 @@
 // One exchange at a time, and what an exchange does when the world changes under its waits: a
 // window or the main window going, the port opened anew, the cable pulled.
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
 #include "app/Window1.h"
+#include "app/logic/PrefsFile.h"
 #include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
@@ -219,8 +221,9 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QTest::newRow("in the handshake") << false;
   }
   // The adapter goes: the port reports it lost and leaves the system's list. A reply that does
-  // not come is a length failure; a handshake on the dead port runs its tries and reports the
-  // altimeter missing.
+  // not come is a length failure; a handshake on the dead port reports the altimeter missing.
+  // The port is closed at once but stays chosen by its name: the preferences keep it, and the
+  // next exchange opens it again, which fails while it is not listed.
   void cablePulled() {
     QFETCH(bool, afterTheCommand);
     QSignalSpy lost(w->Serial1(), &SerialConnection::lost);
@@ -235,11 +238,56 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QVERIFY(bench->ports.names == QStringList{"ttyUSB1"});
     QCOMPARE(bench->alerts.texts,
              QStringList{afterTheCommand ? QStringLiteral("Error in GSN data length: 0") : kNotFound});
+    QVERIFY(!w->Serial1()->transport().isOpen());
+    QVERIFY(w->PortChosen);
+    w->WritePrefs();
+    QFile prefs(PrefsFile::filePath());
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QVERIFY(prefs.readAll().contains("\nPort: ttyUSB0\n"));
+
     bench->alerts.texts.clear();
     bench->sim.clearReceived();
-    QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 408);
-    QCOMPARE(bench->alerts.texts, QStringList{kNotFound});
+    QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 0);
+    QCOMPARE(bench->alerts.texts, QStringList{"Can't open selected serial port"});
+    QVERIFY(!w->PortChosen);
+    QCOMPARE(w->SerPort, -1);
     QVERIFY(bench->sim.received().isEmpty());
+  }
+
+  // The cable plugged back in, the port listed again at another place: the next exchange opens
+  // it by its name without a word and talks to it; the port's index follows.
+  void cablePluggedBackIn() {
+    auto& transport = static_cast<SimTransport&>(w->Serial1()->transport());
+    bench->sim.setFault('s', Fault::PullCable, 1, 1);
+    QCOMPARE(w->GetSN(), 0);
+    bench->ports.names = QStringList{"ttyUSB1", "TTYUSB0"};  // letter case aside, the same name
+    bench->alerts.texts.clear();
+    const int opens = transport.opens;
+    QCOMPARE(w->GetSN(), 1234);
+    QVERIFY(bench->alerts.texts.isEmpty());
+    QCOMPARE(transport.opens, opens + 1);
+    QVERIFY(w->PortChosen);
+    QCOMPARE(w->SerPort, 1);
+  }
+
+  // A cable pulled in the middle of a download leaves the rest of it to fail as on a silent
+  // line: the port is opened again only by the next conversation, not by the download's next
+  // exchange.
+  void cablePulledInADownloadIsNotReopenedByIt() {
+    auto& transport = static_cast<SimTransport&>(w->Serial1()->transport());
+    bench->sim.flights[0] = SimAltimeter::generateFlight({});
+    bench->sim.setFault('a', Fault::PullCable, 1, 1);
+    const int opens = transport.opens;
+    // Back in before the next exchange of the download: the apogee's reply wait ends at tick 12.
+    bench->clock.scheduleAtTick(10, [this] { bench->ports.names << "ttyUSB0"; });
+    w->DeviceID = 3;
+    w->GetAlt(0);
+    QCOMPARE(bench->alerts.texts, (QStringList{"Error in GAFI data length: 0", kNotFound}));
+    QCOMPARE(transport.opens, opens);
+    QVERIFY(!w->GotData);
+    bench->alerts.texts.clear();
+    QCOMPARE(w->GetSN(), 1234);
+    QCOMPARE(transport.opens, opens + 1);
   }
 };
 

@@ -80,11 +80,12 @@ class SoundWindowTest : public QObject {
       QVERIFY(b->isEnabled());
     QVERIFY(s->CancelButton()->isDefault());
     QCOMPARE(bench->alerts.texts, QStringList());
-    // No tick wait after the letter, four ticks after the mode byte before the reply is taken.
+    // No tick wait after the letter (the mode byte follows it on the wire, one byte's time of
+    // 10/57600 s later), four ticks after the mode byte before the reply is taken.
     const QList<SimAltimeter::Heard>& heard = bench->sim.heard();
     const int b = int(bench->sim.received().indexOf('b'));
-    QCOMPARE(heard.at(b + 1).us, heard.at(b).us);
-    QVERIFY(heard.at(b + 2).us - heard.at(b + 1).us >= 4 * 1000000 / 60);
+    QVERIFY(heard.at(b + 1).us - heard.at(b).us <= 174);
+    QVERIFY(heard.at(b + 2).us - heard.at(b + 1).us >= 4 * 1000000 / 60 - 174);
     QCOMPARE(bench->sim.beeperLog.size(), 1);
     QCOMPARE(bench->sim.beeperLog.at(0).closingByte, 255);
     verifyOneAtATime();

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QFileOpenEvent>
+#include <csignal>
 
 #include "app/MessageBoxAlerts.h"
 #include "app/Window1.h"
@@ -13,6 +14,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(QStringLiteral("1.16"));
   installMessageBoxAlerts();
   useMetricCompatibleFaces();
+#ifdef SIGXFSZ
+  // Under a file-size limit a write past it would end the program, and the flight with it.
+  // Ignored, the write fails instead and the save reports it, the old file kept.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 #ifdef Q_OS_MACOS
   // The menu bar stays when the main window closes; Quit ends the program.
   setQuitOnLastWindowClosed(false);

@@ -405,9 +405,7 @@ void Window1::startSerialPort(const QString& savedPortName) {
     return;
   }
   // When several ports bear the name, the last one is taken.
-  for (int i = 0; i < ports.count(); ++i) {
-    if (ports.name(i).compare(savedPortName, Qt::CaseInsensitive) == 0) SerPort = i;
-  }
+  SerPort = ports.lastIndexOf(savedPortName);
   if (SerPort < 0) {
     PortChosen = false;
     SerPort = -1;

@@ -283,6 +283,12 @@ void SimAltimeter::hear(quint8 byte, qint64 nowUs) {
 void SimAltimeter::wake() {
   ++wakeTries_;
   if (silent_ || wakeTries_ < wakeThreshold_) return;
+  // A fault for the carriage return: the cable pulled, or no answer, as the host wakes it.
+  if (auto f = faults_.find('\r'); f != faults_.end() && f->second.times != 0) {
+    if (f->second.times > 0) --f->second.times;
+    if (f->second.fault == Fault::PullCable) return pullCable();
+    if (f->second.fault == Fault::Silent) return;
+  }
   if (transmit) transmit(wakeAnswer, kWakeLatencyUs);
   state_ = kAwake;
 }

@@ -168,6 +168,7 @@ class SimAltimeter : public QObject {
     Silent,     // no answer at all
   };
   // A fault for one command letter (0: every command), for the next `times` answers (-1: all).
+  // On '\r', the wake-up, only PullCable and Silent apply.
   void setFault(char command, Fault fault, qint64 amount = 1, int times = -1);
   void clearFaults() {
     faults_.clear();

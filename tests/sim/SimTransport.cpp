@@ -1,6 +1,13 @@
 #include "sim/SimTransport.h"
 
 #include "sim/VirtualClock.h"
+#include "sim/Wire.h"
+
+namespace {
+
+qint64 toUs(qint64 ns) { return (ns + 999) / 1000; }
+
+}  // namespace
 
 SimPortList::SimPortList(QStringList names)
     : names(std::move(names)), previous_(SerialPortList::setSystem(this)) {}
@@ -20,8 +27,15 @@ bool SimTransport::open() {
   return true;
 }
 
+bool SimTransport::requestLowLatency() {
+  ++lowLatencyRequests;
+  lowLatency = open_ && grantsLowLatency;
+  return lowLatency;
+}
+
 void SimTransport::close() {
   open_ = false;
+  lowLatency = false;
   ++session_;
   rx_.clear();
 }
@@ -31,10 +45,11 @@ void SimTransport::attach() {
   const quint64 session = session_;
   sim_->transmit = [self, session](const QByteArray& bytes, qint64 delayUs) {
     if (!self || self->session_ != session || self->unplugged_) return;
-    const qint64 start = self->clock_->nowUs() + delayUs;
+    const qint64 start = qMax((self->clock_->nowUs() + delayUs) * 1000, self->lastOutNs_);
+    self->lastOutNs_ = start + Wire::ns(bytes.size());
     for (int k = 0; k < bytes.size(); ++k) {
       const char b = bytes.at(k);
-      self->clock_->schedule(start + (k + 1) * kByteUs, [self, session, b] {
+      self->clock_->schedule(toUs(start + Wire::ns(k + 1)), [self, session, b] {
         if (!self || self->session_ != session || self->unplugged_) return;
         self->rx_ += b;
         emit self->readyRead();
@@ -54,7 +69,18 @@ void SimTransport::pulled() {
 
 qint64 SimTransport::write(const QByteArray& bytes) {
   if (!open_) return -1;
-  if (!unplugged_ && sim_) sim_->receive(bytes, clock_->nowUs());
+  if (unplugged_ || !sim_) return bytes.size();
+  // Each byte starts when it is written, or when the one before has crossed, and is heard once
+  // it has crossed.
+  QPointer<SimAltimeter> sim(sim_);
+  for (char b : bytes) {
+    lastInNs_ = qMax(clock_->nowUs() * 1000, lastInNs_) + Wire::ns(1);
+    const qint64 heardUs = toUs(lastInNs_);
+    QPointer<SimTransport> self(this);
+    clock_->schedule(heardUs, [self, sim, b, heardUs] {
+      if (self && !self->unplugged_ && sim) sim->receive(QByteArray(1, b), heardUs);
+    });
+  }
   return bytes.size();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The simulated altimeter behind the transport seam, in-process and on the virtual clock. The
-// host's bytes reach it as they are written; its answers arrive as on a 57600 bit/s line, one
-// byte every 10 bit times (about 174 microseconds), and are delivered through readyRead() as the
-// clock passes them, as a serial port's notifier would. Pulling the cable takes the port out of
-// the simulated list, emits lost() and carries nothing more either way.
+// The simulated altimeter behind the transport seam, in-process and on the virtual clock. Bytes
+// cross as on a 57600 bit/s line, both ways, one every 10 bit times (173.6 microseconds): the
+// altimeter hears a byte of the host's one byte time after it started, and its answers are
+// delivered through readyRead() as the clock passes them, as a serial port's notifier would.
+// Pulling the cable takes the port out of the simulated list, emits lost() and carries nothing
+// more either way.
 
 #include <QPointer>
 #include <QStringList>
@@ -32,8 +33,6 @@ class SimPortList : public SerialPortList {
 class SimTransport : public SerialTransport {
   Q_OBJECT
  public:
-  static constexpr qint64 kByteUs = 10 * 1000000 / 57600;
-
   SimTransport(SimAltimeter* sim, VirtualClock* clock, SimPortList* ports);
 
   void bind(const QString& portName) override { name_ = portName; }
@@ -41,6 +40,7 @@ class SimTransport : public SerialTransport {
   void applyLineSettings() override { ++lineSettingsApplied; }
   bool open() override;
   void reset() override { rx_.clear(); }
+  bool requestLowLatency() override;
   void close() override;
   bool isOpen() const override { return open_; }
   qint64 write(const QByteArray& bytes) override;
@@ -52,6 +52,11 @@ class SimTransport : public SerialTransport {
 
   int lineSettingsApplied = 0;
   int opens = 0;
+  // Low latency: whether the port grants it, how often it was asked for, and whether it is on
+  // now (given back at close).
+  bool grantsLowLatency = true;
+  int lowLatencyRequests = 0;
+  bool lowLatency = false;
 
  private:
   void attach();
@@ -65,4 +70,6 @@ class SimTransport : public SerialTransport {
   bool unplugged_ = false;
   quint64 session_ = 0;  // bumped on every open and close; bytes in flight from before are dropped
   QByteArray rx_;
+  qint64 lastInNs_ = 0;   // when the host's last byte has crossed to the altimeter
+  qint64 lastOutNs_ = 0;  // when the altimeter's last byte has crossed to the host
 };

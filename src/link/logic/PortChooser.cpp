@@ -16,9 +16,7 @@ void PortChooser::open(qint32& serPort, bool& portChosen, const SerialPortList& 
 }
 
 PortChooser::Buttons PortChooser::scan(const SerialPortList& ports) {
-  ThePort = -1;
-  for (int i = 0; i < ports.count(); ++i)
-    if (ports.name(i).compare(PortName, Qt::CaseInsensitive) == 0) ThePort = i;
+  ThePort = ports.lastIndexOf(PortName);
   Buttons b;
   const int n = ports.count();
   for (int k = 0; k < kButtons; ++k) {

@@ -18,6 +18,9 @@ constexpr int kSendTimeoutMs = 250;
 // the bytes awaited can be in.
 constexpr qint64 kByteUs = 174;
 constexpr qint64 kRestMarginUs = 1000;
+// How long the last bytes are waited for on the port, serving no events: the rest's margin and
+// a little more.
+constexpr int kLastBytesWaitMs = 3;
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
@@ -65,8 +68,11 @@ bool AltimeterLink::alive() const {
 }
 
 bool AltimeterLink::connectionChanged() const {
-  return !connection_->isOpen() || (awake_ && connection_->generation() != generation_);
+  return (!connection_->isOpen() && !connection_->isLost()) ||
+         (awake_ && connection_->generation() != generation_);
 }
+
+bool AltimeterLink::talking() const { return connection_->isOpen() && !connectionChanged(); }
 
 // ---- framing
 
@@ -91,8 +97,17 @@ bool AltimeterLink::waitForBytes(qsizetype count, qint64 lastTick) {
   QPointer<AltimeterLink> self(this);
   ++waiting_;
   // At 57600 bit/s the missing bytes cannot all be in sooner than their time on the wire: until
-  // a millisecond before that the wait lets them gather, rather than waking for each.
-  clock.rest((count - rx_.size()) * kByteUs - kRestMarginUs);
+  // a millisecond before that the wait lets them gather, rather than waking for each. The last
+  // of them are waited for on the port itself, so that the wait ends with the last byte; what
+  // comes later than that (a slow altimeter, an adapter holding the bytes back) is waited for
+  // with events served.
+  qint64 restUs = (count - rx_.size()) * kByteUs - kRestMarginUs;
+  // Before the first of them, the request itself has to cross, counted from when it was sent,
+  // whatever the caller did since.
+  if (rx_.isEmpty() && sinceSend_.isValid()) restUs += kByteUs - sinceSend_.nsecsElapsed() / 1000;
+  clock.rest(restUs);
+  if (talking() && rx_.size() < count)
+    connection_->transport().waitForInput(kLastBytesWaitMs, [this, count] { return rx_.size() >= count; });
   clock.sleepUntil(lastTick + 1, [self, count] {
     return !self || !self->alive() || self->connectionChanged() || self->rx_.size() >= count;
   });
@@ -117,7 +132,7 @@ bool AltimeterLink::report(const QString& text) {
 }
 
 bool AltimeterLink::poll() {
-  if (connectionChanged()) return true;  // nothing of this exchange can come from another port
+  if (!talking()) return true;  // nothing of this exchange can come from another port
   QPointer<AltimeterLink> self(this);
   SerialTransport& port = connection_->transport();
   port.poll();  // delivers through the data-available event
@@ -127,18 +142,19 @@ bool AltimeterLink::poll() {
 }
 
 bool AltimeterLink::discardInput() {
-  if (!connectionChanged()) connection_->transport().flush();
+  if (talking()) connection_->transport().flush();
   if (!poll()) return false;
   rx_.clear();
   return true;
 }
 
 bool AltimeterLink::send(quint8 byte, int ticksAfter) {
-  if (!connectionChanged()) {
+  if (talking()) {
     QPointer<AltimeterLink> self(this);
     SerialTransport& port = connection_->transport();
     port.write(QByteArray(1, char(byte)));
     port.waitForBytesWritten(kSendTimeoutMs);
+    sinceSend_.start();
     if (!stillHere(self)) return false;
   }
   return ticksAfter <= 0 || tickWait(ticksAfter);
@@ -146,13 +162,22 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter) {
 
 AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
   Q_ASSERT_X(depth_ > 0, "AltimeterLink::wakeUp", "a conversation runs inside a Session");
+  // Within one conversation the port is opened again only once: a cable pulled in the middle
+  // of a download leaves the rest of that download to fail as on a silent line.
+  if (!awake_ && connection_->isLost()) {
+    QPointer<AltimeterLink> self(this);
+    const bool reopened = reopen_ && reopen_();
+    if (!stillHere(self)) return Wake::Ended;
+    if (!reopened) return Wake::NoPort;
+  }
   // The exchange belongs to the port that is open now.
   generation_ = connection_->generation();
   awake_ = true;
   for (int tries = kHandshakeTries; tries > 0; --tries) {
+    // A port that went, or was closed or opened anew, under the handshake cannot answer it.
+    if (!talking()) return Wake::NoAnswer;
     if (!discardInput() || !send(13, waitTicks) || !poll()) return Wake::Ended;
-    // A port closed or opened anew under the handshake cannot answer it any more.
-    if (connectionChanged()) return Wake::NoAnswer;
+    if (!talking()) return Wake::NoAnswer;
     const bool answered = rx_.size() == 1 && rx_.at(0) == '*';
     if (!letEventsRun()) return Wake::Ended;
     if (answered) return Wake::Answered;
@@ -168,6 +193,8 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   switch (wakeUp(x.handshakeWait)) {
     case Wake::Ended:
       return Outcome::Ended;
+    case Wake::NoPort:
+      return Outcome::NoPort;
     case Wake::NoAnswer:
       if (x.reportNotFound && !report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
       return Outcome::NoAnswer;

@@ -10,11 +10,18 @@
 // object of theirs. A connection that was closed or opened again under an exchange is treated as
 // a port that stopped answering: nothing more is written to it or read from it, the handshake
 // gives up, and the exchange fails with its usual message.
+//
+// A port whose device went (the cable was pulled) is closed at once by the connection. The
+// conversation in progress then finds a line that carries nothing: its handshakes go unanswered
+// and its replies missing, with their usual messages. The next conversation first opens the
+// port again by its name, so that a cable plugged back in works as before.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class SerialConnection;
@@ -29,6 +36,9 @@ class AltimeterLink : public QObject {
   ~AltimeterLink() override;
   void setConnection(SerialConnection* connection) { connection_ = connection; }
   SerialConnection* connection() const { return connection_; }
+  // Given by the owner: opens the lost port again by its name and records it; false when it
+  // could not, the failure told and no port chosen any more.
+  void setReopen(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
 
   // ---- one exchange at a time
   //
@@ -69,9 +79,11 @@ class AltimeterLink : public QObject {
   bool& portChosen() { return portChosen_; }
   bool portChosen() const { return portChosen_; }
 
-  enum class Wake { Answered, NoAnswer, Ended };
+  enum class Wake { Answered, NoAnswer, NoPort, Ended };
   // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
-  // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message.
+  // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message of its
+  // own. The first handshake of a conversation on a lost port opens it again first: NoPort when
+  // that failed (the owner has told it).
   Wake wakeUp(int waitTicks);
   // Flush, poll, and empty the receive buffer.
   bool discardInput();
@@ -89,6 +101,8 @@ class AltimeterLink : public QObject {
   bool report(const QString& text);
   // The port the conversation began on was closed or opened anew: nothing more comes from it.
   bool connectionChanged() const;
+  // The conversation's port is open and the same: bytes may be written to it and read from it.
+  bool talking() const;
 
   // ---- the exchange
   struct Exchange {
@@ -141,6 +155,8 @@ class AltimeterLink : public QObject {
   qint64 readValue(const Exchange& x, qint64 failure, bool* ok = nullptr);
 
   SerialConnection* connection_ = nullptr;
+  std::function<bool()> reopen_;
+  QElapsedTimer sinceSend_;  // since the last byte was sent
   QByteArray rx_;
   bool portChosen_ = false;
   QPointer<QObject> owner_;

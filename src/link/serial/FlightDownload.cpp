@@ -63,6 +63,8 @@ FlightDownload::Outcome FlightDownload::summary() {
       break;
     case AltimeterLink::Outcome::NoAnswer:
       break;
+    case AltimeterLink::Outcome::NoPort:  // the lost port could not be opened again: told already
+      return Outcome::Stop;
     default:
       return Outcome::Ended;
   }
@@ -105,6 +107,8 @@ FlightDownload::Outcome FlightDownload::transfer() {
       break;
     case AltimeterLink::Wake::NoAnswer:
       return stopAfter(LinkBytes::kNotFoundMessage);
+    case AltimeterLink::Wake::NoPort:
+      return Outcome::Stop;
     case AltimeterLink::Wake::Ended:
       return Outcome::Ended;
   }
@@ -129,13 +133,16 @@ FlightDownload::Outcome FlightDownload::transfer() {
     // Counted once: a handler that runs during the waits cannot stretch the loop.
     const int blocks = blockCount(count);
     for (int b = 0; b < blocks && o == Outcome::Go; ++b) {
-      if (b > 0) o = keepBlock(b - 1, count);
-      if (o == Outcome::Go) o = fetchBlock();
+      if (b > 0) o = keepBlock(b - 1);
+      if (o == Outcome::Go) o = fetchBlock(b > 0 ? progressValue(b - 1, count) : -1);
       if (o == Outcome::Ended) return o;
     }
     // The end command, whatever happened; only its wait shows whether the last block was longer.
     if (!link_->send('e', kAfterEndTicks)) return Outcome::Ended;
-    if (o == Outcome::Go) o = keepBlock(blocks - 1, count);
+    if (o == Outcome::Go) {
+      o = keepBlock(blocks - 1);
+      if (o == Outcome::Go) target_.setProgress(progressValue(blocks - 1, count));
+    }
     if (o == Outcome::Ended) return o;
   }
   if (o == Outcome::NotResponding) return stopAfter(kNotRespondingMessage);
@@ -171,12 +178,15 @@ void FlightDownload::acceptHeader() {
   target_.refreshWindow();
 }
 
-FlightDownload::Outcome FlightDownload::fetchBlock() {
+FlightDownload::Outcome FlightDownload::fetchBlock(int progress) {
   QByteArray& rx = link_->rxData();
   rx.clear();
   if (!link_->send('d', 0)) return Outcome::Ended;
   TickClock& clock = TickClock::current();
   const qint64 start = clock.ticks();
+  // The block kept before is shown once this one is asked for, while it crosses the line: a
+  // redraw of the progress bar must not hold the request back.
+  if (progress >= 0) target_.setProgress(progress);
   // Taken as soon as its 48 bytes are in; lost when they are not within 30 ticks.
   bool late = false;
   while (rx.size() < kBlockLength) {
@@ -199,12 +209,11 @@ FlightDownload::Outcome FlightDownload::fetchBlock() {
 // block is stored only once the next one is asked for, or the end command has had its wait,
 // and no byte more has come meanwhile. Without this, every later block would be read one
 // byte out of step and the flight loaded corrupted.
-FlightDownload::Outcome FlightDownload::keepBlock(int block, qint32 numSamps) {
+FlightDownload::Outcome FlightDownload::keepBlock(int block) {
   if (!link_->poll()) return Outcome::Ended;
   const QByteArray& rx = link_->rxData();
   if (rx.size() != kBlockLength) return blockFailed();
   storeBlock(target_.flight(), block, rx, target_.flight().DeviceID);
-  target_.setProgress(progressValue(block, numSamps));
   return Outcome::Go;
 }
 

@@ -42,8 +42,10 @@ class FlightDownload {
   Outcome summary();
   Outcome transfer();
   void acceptHeader();
-  Outcome fetchBlock();
-  Outcome keepBlock(int block, qint32 numSamps);
+  // Asks for the next block and waits for it; `progress`, when not -1, is the value shown for
+  // the block kept before.
+  Outcome fetchBlock(int progress);
+  Outcome keepBlock(int block);
   Outcome blockFailed();
   void complete();
 

@@ -1,5 +1,17 @@
 #include "link/serial/QtSerialTransport.h"
 
+#include <QElapsedTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
+
 QtSerialTransport::QtSerialTransport() {
   connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::readyRead);
   // A hung-up port reports its error again at every poll; the loss is told once per opening.
@@ -11,8 +23,10 @@ QtSerialTransport::QtSerialTransport() {
   });
 }
 
+QtSerialTransport::~QtSerialTransport() { close(); }
+
 void QtSerialTransport::bind(const QString& portName) {
-  if (port_.isOpen()) port_.close();
+  close();
   port_.setPortName(portName);
 }
 
@@ -30,16 +44,76 @@ void QtSerialTransport::applyLineSettings() {
 
 bool QtSerialTransport::open() {
   lostReported_ = false;
+  savedFlags_ = -1;
   return port_.open(QIODevice::ReadWrite);
 }
 void QtSerialTransport::reset() {
   if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
 }
+
+// Most altimeter cables are USB serial adapters, and the common ones hold received bytes until
+// 62 are waiting or their latency timer (16 ms by default) runs out: every 48-byte sample block
+// would wait in the adapter after its last byte. On Linux the low-latency flag makes such a
+// driver use a 1 ms timer. Pseudo-terminals and built-in UARTs refuse the request or ignore
+// the flag; they are used as they are. On other systems the adapter keeps its own setting: their
+// serial drivers offer no such request through the port (the timer is a driver setting there).
+bool QtSerialTransport::requestLowLatency() {
+#ifdef Q_OS_LINUX
+  if (!port_.isOpen() || savedFlags_ >= 0) return savedFlags_ >= 0;
+  serial_struct ss{};
+  if (ioctl(int(port_.handle()), TIOCGSERIAL, &ss) != 0) return false;
+  if (ss.flags & ASYNC_LOW_LATENCY) return true;  // already so: nothing to give back
+  const int own = ss.flags;
+  ss.flags |= ASYNC_LOW_LATENCY;
+  if (ioctl(int(port_.handle()), TIOCSSERIAL, &ss) != 0) return false;
+  savedFlags_ = own;
+  return true;
+#else
+  return false;
+#endif
+}
+
+void QtSerialTransport::giveBackLatency() {
+#ifdef Q_OS_LINUX
+  if (savedFlags_ < 0) return;
+  serial_struct ss{};
+  // A device that has gone takes nothing back; that is no fault of the close.
+  if (ioctl(int(port_.handle()), TIOCGSERIAL, &ss) == 0) {
+    ss.flags = int(savedFlags_);
+    ioctl(int(port_.handle()), TIOCSSERIAL, &ss);
+  }
+#endif
+  savedFlags_ = -1;
+}
+
 void QtSerialTransport::close() {
-  if (port_.isOpen()) port_.close();
+  if (!port_.isOpen()) return;
+  giveBackLatency();
+  port_.close();
 }
 bool QtSerialTransport::isOpen() const { return port_.isOpen(); }
-qint64 QtSerialTransport::write(const QByteArray& bytes) { return port_.isOpen() ? port_.write(bytes) : -1; }
+
+qint64 QtSerialTransport::write(const QByteArray& bytes) {
+  if (!port_.isOpen()) return -1;
+#ifdef Q_OS_UNIX
+  // Straight to the device, so that a command leaves at once rather than when the event loop
+  // next serves the port's write notifier. Whatever the device does not take now, and anything
+  // queued before, goes through the port's own buffer, in order.
+  if (port_.bytesToWrite() == 0) {
+    ssize_t n;
+    do {
+      n = ::write(int(port_.handle()), bytes.constData(), size_t(bytes.size()));
+    } while (n < 0 && errno == EINTR);
+    if (n == bytes.size()) return n;
+    // A device that has hung up takes nothing more; only a full one is written to later.
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    const qint64 taken = n > 0 ? n : 0;
+    const qint64 rest = port_.write(bytes.constData() + taken, bytes.size() - taken);
+    return rest < 0 ? (taken > 0 ? taken : -1) : taken + rest;
+  }
+#endif
+  return port_.write(bytes);
+}
 bool QtSerialTransport::waitForBytesWritten(int msecs) {
   return port_.isOpen() && (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(msecs));
 }
@@ -47,7 +121,25 @@ void QtSerialTransport::flush() {
   if (port_.isOpen()) port_.flush();
 }
 void QtSerialTransport::poll() {
-  if (port_.isOpen()) port_.waitForReadyRead(0);
+  if (!port_.isOpen()) return;
+#ifdef Q_OS_UNIX
+  // Nothing received, nothing to deliver: the port's own poll would also set and report a
+  // time-out error each time, which costs more than the question.
+  int waiting = 0;
+  if (ioctl(int(port_.handle()), FIONREAD, &waiting) == 0 && waiting == 0) return;
+#endif
+  port_.waitForReadyRead(0);
 }
+
+void QtSerialTransport::waitForInput(int msecs, const std::function<bool()>& done) {
+  QElapsedTimer waited;
+  waited.start();
+  // readyRead() is emitted from inside each wait, so `done` sees every byte as it comes.
+  while (port_.isOpen() && !lostReported_ && !done()) {
+    const qint64 left = msecs - waited.elapsed();
+    if (left <= 0 || !port_.waitForReadyRead(int(left))) return;
+  }
+}
+
 QByteArray QtSerialTransport::readAll() { return port_.readAll(); }
 qint64 QtSerialTransport::bytesAvailable() const { return port_.bytesAvailable(); }

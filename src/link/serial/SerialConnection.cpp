@@ -1,14 +1,37 @@
 #include "link/serial/SerialConnection.h"
 
+#include <QPointer>
+
 #include "link/logic/SerialPortList.h"
 
-SerialConnection::SerialConnection(QObject* parent)
-    : QObject(parent), transport_(SerialTransports::make()) {
+SerialConnection::SerialConnection(QObject* parent) : QObject(parent), transport_(SerialTransports::make()) {
   connect(transport_.get(), &SerialTransport::readyRead, this, &SerialConnection::DataAvailable);
-  connect(transport_.get(), &SerialTransport::lost, this, &SerialConnection::lost);
+  connect(transport_.get(), &SerialTransport::lost, this, &SerialConnection::deviceLost);
 }
 
 SerialConnection::~SerialConnection() { transport_->close(); }
+
+void SerialConnection::close() {
+  ++generation_;
+  lost_ = false;
+  transport_->close();
+}
+
+void SerialConnection::deviceLost() {
+  if (lost_ || !transport_->isOpen()) return;
+  lost_ = true;
+  emit lost();
+  // A hung-up line stays readable for ever: left open, it would wake the event loop without end.
+  // The port is closed from the event loop, since the loss is told from inside the port's own
+  // read; a port closed or opened anew meanwhile is left alone.
+  const quint64 generation = generation_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        if (lost_ && generation_ == generation) transport_->close();
+      },
+      Qt::QueuedConnection);
+}
 
 bool SerialConnection::openPort(int portIndex) {
   // A port cannot be opened twice; close whatever is open before binding another. A failed
@@ -21,6 +44,17 @@ bool SerialConnection::openPort(int portIndex) {
   transport_->applyLineSettings();
   if (!transport_->open()) return false;
   transport_->reset();
+  transport_->requestLowLatency();  // a port that refuses is used as it is
   openedName_ = name;
   return true;
+}
+
+int SerialConnection::reopen() {
+  const QString name = openedName();
+  const int index = SerialPortList::system().lastIndexOf(name);
+  if (name.isEmpty() || index < 0 || !openPort(index)) {
+    close();
+    return -1;
+  }
+  return index;
 }

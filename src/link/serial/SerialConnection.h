@@ -14,27 +14,37 @@ class SerialConnection : public QObject {
   ~SerialConnection() override;
 
   SerialTransport& transport() { return *transport_; }
-  bool isOpen() const { return transport_->isOpen(); }
-  void close() {
-    ++generation_;
-    transport_->close();
-  }
+  // Open and usable: not closed, and not lost with its device.
+  bool isOpen() const { return !lost_ && transport_->isOpen(); }
+  // The device went (the cable was pulled): the port is closed, so that nothing waits on a
+  // hung-up line, and its name is kept for reopen().
+  bool isLost() const { return lost_; }
+  void close();
   // Changes whenever the connection is closed or opened again, so that an exchange can tell
-  // that the port it began on is no longer the one it would talk to.
+  // that the port it began on is no longer the one it would talk to. Losing the device does not
+  // change it: the exchange in progress finds a line that carries nothing more.
   quint64 generation() const { return generation_; }
-  // The name of the port that was last opened successfully, empty when none is open.
-  QString openedName() const { return isOpen() ? openedName_ : QString(); }
+  // The name of the port that was last opened successfully, while it is open or lost; empty
+  // when none is.
+  QString openedName() const { return isOpen() || lost_ ? openedName_ : QString(); }
 
   // Binds to entry `portIndex` of the system's serial port list, applies the fixed line
-  // settings, opens and, when that worked, resets. An index outside the list is a failed open.
+  // settings, opens, and when that worked resets the port and asks it for low latency. An
+  // index outside the list is a failed open.
   bool openPort(int portIndex);
+  // Opens the lost port again by its name, at the last entry of the system's list that bears
+  // it: its index, or -1 when no such port is listed or it does not open.
+  int reopen();
 
  signals:
   void DataAvailable();
   void lost();
 
  private:
+  void deviceLost();
+
   std::unique_ptr<SerialTransport> transport_;
   QString openedName_;
   quint64 generation_ = 0;
+  bool lost_ = false;
 };

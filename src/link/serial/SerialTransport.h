@@ -20,6 +20,10 @@ class SerialTransport : public QObject {
   virtual void applyLineSettings() = 0;
   virtual bool open() = 0;
   virtual void reset() = 0;  // drops whatever is buffered either way
+  // Asks the port to hand received bytes on at once rather than hold small replies back (a USB
+  // adapter's latency timer); close() gives the port its own setting back. False when the port
+  // has no such mode or refuses it: it is then used as it is.
+  virtual bool requestLowLatency() { return false; }
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
 
@@ -28,6 +32,14 @@ class SerialTransport : public QObject {
   virtual void flush() = 0;
   // Makes the bytes received so far available; readyRead() is emitted when there are any.
   virtual void poll() = 0;
+  // Waits up to `msecs` for input without serving events, delivering it through readyRead() as
+  // it comes, until `done` holds: for the last bytes of a reply that are due within a few
+  // milliseconds, so that the wait ends with the byte itself. A transport that cannot wait
+  // this way returns at once.
+  virtual void waitForInput(int msecs, const std::function<bool()>& done) {
+    Q_UNUSED(msecs);
+    Q_UNUSED(done);
+  }
   virtual QByteArray readAll() = 0;
   virtual qint64 bytesAvailable() const = 0;
 

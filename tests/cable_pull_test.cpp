@@ -1,0 +1,214 @@
+// The cable pulled out under the program, through the real serial port code, with the simulated
+// altimeter on a pseudo-terminal in a process of its own: in the handshake, in the
+// flight-selection window's opening, at the first block, at block 1000 and at the end command.
+// After each, the messages; the processor time the idle program then takes over 10 s; and, once
+// the altimeter is back on the same path, a download without the port chooser.
+//
+// Each case runs in a process of its own, all of them at once, since each watches its idle
+// program for 10 s. The port is a symbolic link that follows the pseudo-terminal, so that a new
+// one comes back under the same name, as an adapter plugged in again does.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "app/Window1.h"
+#include "link/PortSelectWindow.h"
+#include "link/serial/SerialConnection.h"
+#include "sim/SimBench.h"
+#include "sim/SimPtyProcess.h"
+#include "support/AlertRecorder.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using Fault = SimAltimeter::Fault;
+
+struct Case {
+  const char* name;
+  int samples;  // of the flight in slot 0
+  std::function<void(SimAltimeter&)> pull;
+  bool throughTheMenu;  // Data > Acquire, else the download itself
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"handshake", 200, [](SimAltimeter& a) { a.setFault('\r', Fault::PullCable, 1, 1); }, false},
+      {"selection", 200, [](SimAltimeter& a) { a.setFault('f', Fault::PullCable, 1, 1); }, true},
+      {"first block", 200, [](SimAltimeter& a) { a.setBlockFault(0, Fault::PullCable); }, false},
+      {"block 1000", 8100, [](SimAltimeter& a) { a.setBlockFault(1000, Fault::PullCable); }, false},
+      {"end command", 200, [](SimAltimeter& a) { a.setFault('e', Fault::PullCable, 1, 1); }, false},
+  };
+  return all;
+}
+
+constexpr int kAfterSamples = 120;  // the flight in slot 1, downloaded once the cable is back
+constexpr int kIdleMs = 10000;
+
+double cpuSeconds() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void say(const char* key, const QString& value) {
+  std::printf("%s: %s\n", key, qPrintable(value));
+  std::fflush(stdout);
+}
+
+// One case, in the process the test started for it; what it saw goes to the standard output.
+int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
+  SimPtyProcess sim(
+      3,
+      [&c](SimAltimeter& a, SimPty&) {
+        SimAltimeter::FlightShape shape;
+        shape.samples = c.samples;
+        a.flights[0] = SimAltimeter::generateFlight(shape);
+        shape.samples = kAfterSamples;
+        a.flights[1] = SimAltimeter::generateFlight(shape);
+        a.flightCount = 20;
+        a.newestSlot = 3;
+        c.pull(a);
+      },
+      linkPath);
+  TestEnvironment env;
+  QApplication app(argc, argv);
+  AlertRecorder alerts;
+  if (!sim.started()) return 2;
+  SimPortList ports({linkPath});
+  Window1* w = SimBench::freshMainWindow(alerts);
+  w->PortChosen = w->Serial1()->openPort(0);
+  w->SerPort = 0;
+  if (!w->PortChosen) return 3;
+
+  if (c.throughTheMenu) {
+    w->Event_EnableMenuItems();
+    w->DataAcquire()->trigger();
+  } else {
+    w->DeviceID = 3;
+    w->GetAlt(0);
+  }
+  QCoreApplication::processEvents();
+  for (const QString& m : alerts.texts) say("message", m);
+  say("port", w->Serial1()->transport().isOpen() ? "open" : "closed");
+  say("chosen", w->PortChosen ? "yes" : "no");
+
+  const double cpuBefore = cpuSeconds();
+  QElapsedTimer idle;
+  idle.start();
+  QEventLoop loop;
+  QTimer::singleShot(kIdleMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  say("idle", QString::number(100.0 * (cpuSeconds() - cpuBefore) / (idle.nsecsElapsed() / 1e9), 'f', 3));
+
+  if (!sim.plugIn()) return 4;
+  alerts.texts.clear();
+  w->DeviceID = 3;
+  w->GetAlt(1);
+  for (const QString& m : alerts.texts) say("after", m);
+  say("downloaded", w->GotData ? QString::number(w->NumSamps) : QStringLiteral("nothing"));
+  say("chooser", PortSelectWindow::existing() ? "shown" : "not shown");
+  SimBench::closeWindow();
+  say("done", "");
+  return 0;
+}
+
+}  // namespace
+
+class CablePullTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  struct Seen {
+    std::multimap<QString, QString> lines;
+    QString output;
+    QStringList all(const QString& key) const {
+      QStringList v;
+      for (auto [k, e] = lines.equal_range(key); k != e; ++k) v << k->second;
+      return v;
+    }
+    QString one(const QString& key) const { return all(key).value(0); }
+  };
+  std::map<QString, Seen> seen_;
+
+ private slots:
+  void initTestCase() {
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const Case& c : cases()) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::SeparateChannels);
+      // A name of its own for each port: the serial lock files lie outside this test.
+      const QString link = dir_.filePath(QStringLiteral("ttyZT%1-%2").arg(getpid()).arg(runs.size()));
+      p->start(QCoreApplication::applicationFilePath(), {"--case", c.name, link});
+      runs.push_back(std::move(p));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+      QProcess& p = *runs[i];
+      QVERIFY2(p.waitForFinished(120000), cases()[i].name);
+      Seen& s = seen_[cases()[i].name];
+      s.output = QString::fromLocal8Bit(p.readAllStandardOutput());
+      for (const QString& line : s.output.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon > 0) s.lines.emplace(line.left(colon), line.mid(colon + 2));
+      }
+      s.output += QString::fromLocal8Bit(p.readAllStandardError()) +
+                  QStringLiteral("\nexit %1, status %2").arg(p.exitCode()).arg(p.exitStatus());
+    }
+  }
+
+  void cablePulled_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("messages");
+    const QString notFound = QStringLiteral("Altimeter not found, did you disconnect it?");
+    const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0",
+                                   "Altimeter not responding...."};
+    QStringList selection = {"Error in GFSN data length: 0"};
+    for (int i = 0; i < 9; ++i) selection << notFound;  // five tries of the flight count and slot
+    selection << "Altimeter not found, sorry";
+    QTest::newRow("handshake") << "handshake" << QStringList{notFound};
+    QTest::newRow("selection") << "selection" << selection;
+    QTest::newRow("first block") << "first block" << blockLost;
+    QTest::newRow("block 1000") << "block 1000" << blockLost;
+    QTest::newRow("end command") << "end command" << QStringList();  // every block was in
+  }
+  // The messages as on a line that went silent; the port closed at once but still chosen; the
+  // idle program asleep; and the next download opens the port again by its name and works.
+  void cablePulled() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, messages);
+    const Seen& s = seen_[name];
+    QVERIFY2(s.lines.count("done"), qPrintable(s.output));
+    QCOMPARE(s.all("message"), messages);
+    QCOMPARE(s.one("port"), QString("closed"));
+    QCOMPARE(s.one("chosen"), QString("yes"));
+    const double idle = s.one("idle").toDouble();
+    qInfo("idle: %s%% of a core", qPrintable(s.one("idle")));
+    QVERIFY2(idle < 1.0, qPrintable(s.one("idle") + "% of a core"));
+    QCOMPARE(s.all("after"), QStringList());
+    QCOMPARE(s.one("downloaded"), QString::number(kAfterSamples));
+    QCOMPARE(s.one("chooser"), QString("not shown"));
+  }
+};
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc == 4 && qstrcmp(argv[1], "--case") == 0) {
+    for (const Case& c : cases())
+      if (qstrcmp(argv[2], c.name) == 0) return runCase(c, QString::fromLocal8Bit(argv[3]), argc, argv);
+    return 5;
+  }
+  QCoreApplication app(argc, argv);
+  CablePullTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "cable_pull_test.moc"
