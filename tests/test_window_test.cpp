@@ -474,7 +474,8 @@ class TestWindowTest : public QObject {
   }
 
   // A tick starts no reading while another exchange waits, the watch's own previous reading
-  // included; nor does a button.
+  // included; nor does a button. The first press during the watch's reading (Get Data) waits
+  // for it to end; every press during that Get Data is refused.
   void oneExchangeAtATime() {
     TestWindow* t = opened();
     t->VoltTestButton()->click();
@@ -492,7 +493,52 @@ class TestWindowTest : public QObject {
     t->Timer1_Action();  // the watch's reading, with ticks falling due while it waits
     t->GetDataButton()->click();
     QCOMPARE(tried, 60);
-    QCOMPARE(bench->sim.received(), QByteArray("\rv\rv\rr"));
+    QCOMPARE(bench->sim.received(), QByteArray("\rv\rv\rr\rv\rr"));
+    verifyOneAtATime();
+  }
+
+  // The watch holds the link for most of its time, one reading after another. A test pressed
+  // while the watch's own reading waits is not lost: the first such press runs as soon as that
+  // reading is over, before the watch takes another; further presses meanwhile are dropped.
+  void pressedWhileTheWatchReads_data() {
+    QTest::addColumn<bool>("duringStart");  // pressed during the start's reading, not a tick's
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QByteArray>("sent");  // from the watch's reading on
+    QTest::addColumn<bool>("watching");    // the watch still on afterwards
+    const QByteArray fire = QByteArray("\ro") + char(1) + "\ro" + char(2) + "\ri";
+    QTest::newRow("Fire Drogue") << false << QStringList{"FireDrogueButton"} << "\rv" + fire << false;
+    QTest::newRow("FireMain") << false << QStringList{"FireMainButton"}
+                              << QByteArray("\rv\ro") + char(3) + "\ro" + char(4) + "\ri" << false;
+    QTest::newRow("Get Data") << false << QStringList{"GetDataButton"} << QByteArray("\rv\rv\rr") << true;
+    QTest::newRow("SelfTest") << false << QStringList{"SelfTestButton"} << QByteArray("\rv\rv\rr") << true;
+    QTest::newRow("the first of two")
+        << false << QStringList{"FireDrogueButton", "GetDataButton"} << "\rv" + fire << false;
+    QTest::newRow("during the start")
+        << true << QStringList{"GetDataButton"} << QByteArray("\rv\rv\rr") << true;
+  }
+  void pressedWhileTheWatchReads() {
+    QFETCH(bool, duringStart);
+    QFETCH(QStringList, presses);
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, watching);
+    useModel(2);
+    TestWindow* t = opened();
+    if (!duringStart) {
+      t->VoltTestButton()->click();
+      bench->sim.clearReceived();
+    }
+    // 50 ms into the reading: its wake-up try or its "v" is waiting.
+    bench->clock.schedule(bench->clock.nowUs() + 50000, [t, presses] {
+      for (const QString& name : presses) t->findChild<QPushButton*>(name)->click();
+    });
+    if (duringStart)
+      t->VoltTestButton()->click();
+    else
+      t->Timer1_Action();
+    QCOMPARE(bench->sim.received(), sent);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(t->DoVoltTest, watching);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
     verifyOneAtATime();
   }
 
