@@ -10,6 +10,7 @@
 
 #include "altimeter/SoundWindow.h"
 #include "app/HelpWindow.h"
+#include "app/render/Fonts.h"
 #include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
@@ -89,6 +90,40 @@ class SoundWindowTest : public QObject {
     QCOMPARE(bench->sim.beeperLog.size(), 1);
     QCOMPARE(bench->sim.beeperLog.at(0).closingByte, 255);
     verifyOneAtATime();
+  }
+
+  // Every control where the design puts it, in the system font, with its caption.
+  void layoutAsDesigned() {
+    SoundWindow* s = openOn(228);
+    struct Control {
+      QWidget* widget;
+      QRect place;
+      QString caption;  // of a button, or of a caption label
+    };
+    const Control controls[] = {
+        {s->Label1(), QRect(20, 26, 90, 20), "Old Frequency:"},
+        {s->OldFreq(), QRect(114, 26, 52, 20), "2193 Hz"},
+        {s->PlayOldButton(), QRect(203, 25, 80, 22), "Play Old"},
+        {s->Label2(), QRect(20, 58, 90, 20), "New Frequency:"},
+        {s->NewFreq(), QRect(114, 58, 52, 20), "2193 Hz"},
+        {s->PlayNewButton(), QRect(203, 57, 80, 22), "Play New"},
+        {s->HigherButton(), QRect(20, 91, 60, 22), "Higher"},
+        {s->UpdateButton(), QRect(203, 91, 80, 22), "Update"},
+        {s->LowerButton(), QRect(20, 125, 60, 22), "Lower"},
+        {s->HelpButton(), QRect(112, 125, 80, 22), "Help"},
+        {s->CancelButton(), QRect(203, 125, 80, 22), "Cancel"},
+    };
+    for (const Control& c : controls) {
+      QCOMPARE(c.widget->geometry(), c.place);
+      QCOMPARE(c.widget->font(), systemFont());
+      QVERIFY(c.widget->isVisible());
+      if (auto* b = qobject_cast<QPushButton*>(c.widget)) QCOMPARE(b->text(), c.caption);
+      if (auto* l = qobject_cast<QLabel*>(c.widget)) QCOMPARE(l->text(), c.caption);
+    }
+    for (QLabel* l : {s->Label1(), s->Label2()})
+      QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    for (QLabel* l : {s->OldFreq(), s->NewFreq()})
+      QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   }
 
   void higherAndLower_data() {

@@ -12,6 +12,7 @@
 #include "altimeter/TestWindow.h"
 #include "app/HelpWindow.h"
 #include "app/Window1.h"
+#include "app/render/Fonts.h"
 #include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
 #include "support/TestEnvironment.h"
@@ -130,6 +131,65 @@ class TestWindowTest : public QObject {
     QVERIFY(t->Timer1()->isActive());
     QCOMPARE(t->Timer1()->interval(), 50);
     QVERIFY(!t->DoVoltTest);
+  }
+
+  // Every control where the design puts it, with its caption, font and alignment; the Tab
+  // order follows the order of creation.
+  void layoutAsDesigned() {
+    TestWindow* t = opened();
+    QFont heading = systemFont();
+    heading.setBold(true);
+    heading.setItalic(true);
+    const QFont sys = systemFont(), small = smallSystemFont();
+    struct Control {
+      QWidget* widget;
+      QRect place;
+      QString caption;
+      QFont font;
+      Qt::Alignment align;  // of a label
+    };
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    const Control controls[] = {
+        {t->CloseButton(), QRect(428, 265, 80, 22), "Close", sys, {}},
+        {t->GetDataButton(), QRect(20, 94, 100, 22), "Get Data", sys, {}},
+        {t->VoltTestButton(), QRect(20, 135, 100, 22), "Volt Test", sys, {}},
+        {t->FireDrogueButton(), QRect(20, 265, 100, 22), "Fire Drogue", sys, {}},
+        {t->FireMainButton(), QRect(130, 265, 100, 22), "FireMain", sys, {}},
+        {t->SelfTestButton(), QRect(20, 53, 100, 22), "SelfTest", sys, {}},
+        {t->Label1(), QRect(20, 26, 80, 20), "Test:", heading, centre},
+        {t->Label2(), QRect(130, 26, 55, 20), "Result:", heading, left},
+        {t->SelfTestResult(), QRect(130, 54, 325, 20), "", sys, left},
+        {t->DataResult(), QRect(130, 95, 325, 20), "", small, left},
+        {t->VoltTestResult(), QRect(130, 136, 325, 20), "", small, left},
+        {t->TestFireLabel(), QRect(51, 238, 130, 20), "Test Fire Outputs:", heading, centre},
+        {t->HelpButton(), QRect(336, 265, 80, 22), "Help", sys, {}},
+        {t->FFLabel3(), QRect(20, 179, 144, 20), "Maximum Drogue Current:", sys, right},
+        {t->FFLabel4(), QRect(18, 206, 146, 20), "Maximum Main Current:", sys, right},
+        {t->MaxDILabel(), QRect(168, 179, 52, 20), "0 Amps", sys, left},
+        {t->MaxMILabel(), QRect(168, 206, 52, 20), "0 Amps", sys, left},
+        {t->FFLabel1(), QRect(224, 179, 74, 20), "From Flight #:", sys, left},
+        {t->FFLabel2(), QRect(224, 206, 74, 20), "From Flight #:", sys, left},
+        {t->MaxDIFLabel(), QRect(302, 179, 90, 20), "0", sys, left},
+        {t->MaxMIFLabel(), QRect(302, 206, 90, 20), "0", sys, left},
+    };
+    QList<QPushButton*> created;
+    for (const Control& c : controls) {
+      QCOMPARE(c.widget->geometry(), c.place);
+      QCOMPARE(c.widget->font(), c.font);
+      if (auto* b = qobject_cast<QPushButton*>(c.widget)) {
+        QCOMPARE(b->text(), c.caption);
+        created << b;
+      }
+      if (auto* l = qobject_cast<QLabel*>(c.widget)) {
+        QCOMPARE(l->text(), c.caption);
+        QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, c.align);
+        QVERIFY(!(l->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)));
+      }
+    }
+    QList<QPushButton*> tabbed;
+    for (QWidget* w = t->nextInFocusChain(); w != t; w = w->nextInFocusChain())
+      if (auto* b = qobject_cast<QPushButton*>(w)) tabbed << b;
+    QCOMPARE(tabbed, created);
   }
 
   void menuOpensTheWindow() {
@@ -474,7 +534,8 @@ class TestWindowTest : public QObject {
   }
 
   // A tick starts no reading while another exchange waits, the watch's own previous reading
-  // included; nor does a button.
+  // included; nor does a button. The first press during the watch's reading (Get Data) waits
+  // for it to end; every press during that Get Data is refused.
   void oneExchangeAtATime() {
     TestWindow* t = opened();
     t->VoltTestButton()->click();
@@ -492,7 +553,52 @@ class TestWindowTest : public QObject {
     t->Timer1_Action();  // the watch's reading, with ticks falling due while it waits
     t->GetDataButton()->click();
     QCOMPARE(tried, 60);
-    QCOMPARE(bench->sim.received(), QByteArray("\rv\rv\rr"));
+    QCOMPARE(bench->sim.received(), QByteArray("\rv\rv\rr\rv\rr"));
+    verifyOneAtATime();
+  }
+
+  // The watch holds the link for most of its time, one reading after another. A test pressed
+  // while the watch's own reading waits is not lost: the first such press runs as soon as that
+  // reading is over, before the watch takes another; further presses meanwhile are dropped.
+  void pressedWhileTheWatchReads_data() {
+    QTest::addColumn<bool>("duringStart");  // pressed during the start's reading, not a tick's
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QByteArray>("sent");  // from the watch's reading on
+    QTest::addColumn<bool>("watching");    // the watch still on afterwards
+    const QByteArray fire = QByteArray("\ro") + char(1) + "\ro" + char(2) + "\ri";
+    QTest::newRow("Fire Drogue") << false << QStringList{"FireDrogueButton"} << "\rv" + fire << false;
+    QTest::newRow("FireMain") << false << QStringList{"FireMainButton"}
+                              << QByteArray("\rv\ro") + char(3) + "\ro" + char(4) + "\ri" << false;
+    QTest::newRow("Get Data") << false << QStringList{"GetDataButton"} << QByteArray("\rv\rv\rr") << true;
+    QTest::newRow("SelfTest") << false << QStringList{"SelfTestButton"} << QByteArray("\rv\rv\rr") << true;
+    QTest::newRow("the first of two")
+        << false << QStringList{"FireDrogueButton", "GetDataButton"} << "\rv" + fire << false;
+    QTest::newRow("during the start")
+        << true << QStringList{"GetDataButton"} << QByteArray("\rv\rv\rr") << true;
+  }
+  void pressedWhileTheWatchReads() {
+    QFETCH(bool, duringStart);
+    QFETCH(QStringList, presses);
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, watching);
+    useModel(2);
+    TestWindow* t = opened();
+    if (!duringStart) {
+      t->VoltTestButton()->click();
+      bench->sim.clearReceived();
+    }
+    // 50 ms into the reading: its wake-up try or its "v" is waiting.
+    bench->clock.schedule(bench->clock.nowUs() + 50000, [t, presses] {
+      for (const QString& name : presses) t->findChild<QPushButton*>(name)->click();
+    });
+    if (duringStart)
+      t->VoltTestButton()->click();
+    else
+      t->Timer1_Action();
+    QCOMPARE(bench->sim.received(), sent);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(t->DoVoltTest, watching);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
     verifyOneAtATime();
   }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "altimeter/logic/FiringCurrents.h"
 #include "altimeter/logic/LiveReadings.h"
@@ -178,6 +179,7 @@ bool TestWindow::FillInCurrent() {
 void TestWindow::CloseButton_Action() { close(); }
 
 void TestWindow::SelfTestButton_Action() {
+  if (keptForAfterReading(&TestWindow::SelfTestButton_Action)) return;
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   // The wait and the reading are one conversation: no watch reading comes in between.
@@ -193,6 +195,7 @@ void TestWindow::SelfTestButton_Action() {
 }
 
 void TestWindow::GetDataButton_Action() {
+  if (keptForAfterReading(&TestWindow::GetDataButton_Action)) return;
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   AltimeterLink::Session session(link, requester_.get());
@@ -214,8 +217,12 @@ void TestWindow::fire(const TestFiring::Output& output) {
   FillInCurrent();
 }
 
-void TestWindow::FireDrogueButton_Action() { fire(TestFiring::kDrogue); }
-void TestWindow::FireMainButton_Action() { fire(TestFiring::kMain); }
+void TestWindow::FireDrogueButton_Action() {
+  if (!keptForAfterReading(&TestWindow::FireDrogueButton_Action)) fire(TestFiring::kDrogue);
+}
+void TestWindow::FireMainButton_Action() {
+  if (!keptForAfterReading(&TestWindow::FireMainButton_Action)) fire(TestFiring::kMain);
+}
 
 void TestWindow::HelpButton_Action() { HelpWindow::showHelp(TestHelp::kTitle, TestHelp::text()); }
 
@@ -234,18 +241,30 @@ void TestWindow::VoltTestButton_Action() {
   if (DoVoltTest || starting_) return stopWatch(VoltWatch::kStopped);
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
-  AltimeterLink::Session session(link, requester_.get());
-  if (!session) return;
-  VoltTestButton_->setText(VoltWatch::kStopCaption);
-  starting_ = true;
   bool ok = false;
-  const qint32 count = link->GetVolts(&ok);
-  if (gone(self) || !starting_) return;  // closed, or stopped while the first reading waited
-  starting_ = false;
-  if (!ok) return stopWatch(VoltWatch::kNoReading);
-  OldVolts = LiveReadings::batteryTenths(LocalDevId, count);
-  DoVoltTest = true;
-  ++watchRun_;
+  qint32 count = 0;
+  {
+    AltimeterLink::Session session(link, requester_.get());
+    if (!session) return;
+    VoltTestButton_->setText(VoltWatch::kStopCaption);
+    starting_ = true;
+    watchReading_ = true;
+    count = link->GetVolts(&ok);
+  }
+  if (!self) return;
+  watchReading_ = false;
+  // Closed, or stopped while the first reading waited: the reading is not used.
+  if (!closed_ && starting_) {
+    starting_ = false;
+    if (ok) {
+      OldVolts = LiveReadings::batteryTenths(LocalDevId, count);
+      DoVoltTest = true;
+      ++watchRun_;
+    } else {
+      stopWatch(VoltWatch::kNoReading);
+    }
+  }
+  runKeptPress();
 }
 
 void TestWindow::Timer1_Action() {
@@ -260,10 +279,17 @@ void TestWindow::Timer1_Action() {
   {
     AltimeterLink::Session session(link, requester_.get());
     if (!session) return;
+    watchReading_ = true;
     count = link->GetVolts(&ok);
   }
+  if (!self) return;
+  watchReading_ = false;
   // A watch stopped or started anew while the reading waited keeps the line it has.
-  if (gone(self) || run != watchRun_ || !DoVoltTest) return;
+  if (!closed_ && run == watchRun_ && DoVoltTest) judgeReading(ok, count);
+  runKeptPress();
+}
+
+void TestWindow::judgeReading(bool ok, qint32 count) {
   if (!ok) return stopWatch(VoltWatch::kNoReading);
   const qint32 v = LiveReadings::batteryTenths(LocalDevId, count);
   const VoltWatch::Verdict verdict = VoltWatch::judge(OldVolts, v);
@@ -275,6 +301,17 @@ void TestWindow::Timer1_Action() {
   }
   OldVolts = v;
   update();
+}
+
+bool TestWindow::keptForAfterReading(void (TestWindow::*action)()) {
+  if (!watchReading_) return false;
+  if (!keptPress_) keptPress_ = action;
+  return true;
+}
+
+void TestWindow::runKeptPress() {
+  void (TestWindow::*action)() = std::exchange(keptPress_, nullptr);
+  if (action && !closed_) (this->*action)();
 }
 
 void TestWindow::closeEvent(QCloseEvent* event) {

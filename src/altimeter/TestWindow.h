@@ -6,8 +6,10 @@
 // answers its presence test, and closes when none answers.
 //
 // One exchange at a time: a button that would talk to the altimeter while another exchange
-// waits is passed over, and the watch's timer takes no reading then. Close works at any time:
-// a reading under way ends with the window, a test firing runs on until its off code is out.
+// waits is passed over, and the watch's timer takes no reading then. The watch alone holds the
+// link most of the time, so a test pressed while the watch's own reading waits is kept and run
+// once that reading is over. Close works at any time: a reading under way ends with the window,
+// a test firing runs on until its off code is out.
 
 #include <QDialog>
 #include <QPointer>
@@ -84,6 +86,12 @@ class TestWindow : public QDialog, public SingleInstance<TestWindow> {
   void fire(const TestFiring::Output& output);
   // Ends the watch with this status line.
   void stopWatch(const QString& text);
+  // The watch's reading is over: the count it gave, for the tick that asked for it.
+  void judgeReading(bool ok, qint32 count);
+  // True when the watch's own reading holds the link: the first press made meanwhile is kept
+  // for runKeptPress(), any further one dropped.
+  bool keptForAfterReading(void (TestWindow::*action)());
+  void runKeptPress();
   // The window went, or was closed, while a wait let events run.
   static bool gone(const QPointer<TestWindow>& self) { return !self || self->closed_; }
 
@@ -92,8 +100,10 @@ class TestWindow : public QDialog, public SingleInstance<TestWindow> {
   bool closed_ = false;
   // The window's readings end as soon as this goes, which it does when the window closes.
   std::unique_ptr<QObject> requester_;
-  bool starting_ = false;  // the watch's first reading is under way
-  quint64 watchRun_ = 0;   // a new number for every start and stop of the watch
+  bool starting_ = false;      // the watch's first reading is under way
+  bool watchReading_ = false;  // a reading of the watch, its first or a tick's, holds the link
+  void (TestWindow::*keptPress_)() = nullptr;
+  quint64 watchRun_ = 0;  // a new number for every start and stop of the watch
 
   QPushButton* CloseButton_ = nullptr;
   QPushButton* GetDataButton_ = nullptr;
