@@ -426,6 +426,20 @@ class TestWindowTest : public QObject {
     QCOMPARE(bench->alerts.texts, QStringList());
   }
 
+  // Closing the window while the on exchange still wakes the altimeter: the on code never goes
+  // out (the user no longer watches the output), the off code still does.
+  void closedBeforeTheOutputIsOn() {
+    TestWindow* t = opened();
+    Sim& sim = bench->sim;
+    sim.answerHandshakeFromTry(20);
+    bench->clock.schedule(bench->clock.nowUs() + 500000, [t] { t->CloseButton()->click(); });
+    t->FireMainButton()->click();
+    QVERIFY(!TestWindow::existing());
+    QCOMPARE(sim.outputCodes, QList<int>{4});
+    QVERIFY(!sim.mainOn);
+    QCOMPARE(bench->alerts.texts, QStringList());
+  }
+
   // Closing the window while a reading waits ends the reading, quietly.
   void closedDuringAReading() {
     TestWindow* t = opened();

@@ -212,7 +212,7 @@ void TestWindow::fire(const TestFiring::Output& output) {
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   if (!link || closed_) return;
-  const Result r = AltimeterTests::testFiring(*link, output);
+  const Result r = AltimeterTests::testFiring(*link, output, requester_.get());
   if (r == Result::Refused || r == Result::Ended || gone(self)) return;
   FillInCurrent();
 }

@@ -1,5 +1,7 @@
 #include "altimeter/serial/AltimeterTests.h"
 
+#include <QPointer>
+
 #include "altimeter/logic/FiringCurrents.h"
 #include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
@@ -74,12 +76,24 @@ std::optional<QByteArray> firingCurrentRecord(AltimeterLink& link, QObject* requ
   return link.rxData();
 }
 
-Result testFiring(AltimeterLink& link, const TestFiring::Output& output) {
-  // No requester: once the output may be on, only the link's own end keeps the off code back.
+Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject* requester) {
+  QPointer<QObject> asker(requester);
+  QPointer<AltimeterLink> self(&link);
+  // No requester for the whole: once the output may be on, only the link's own end keeps the
+  // off code back.
   AltimeterLink::Session session(&link);
   if (!session) return Result::Refused;
-  if (link.FireOutput(output.onCode) == Outcome::Ended) return Result::Ended;
-  if (!link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
+  {
+    // A charge must not fire once the user has closed the window that asked for it: the on
+    // exchange ends as soon as the window goes.
+    AltimeterLink::Session asked(&link, requester);
+    if (!asked) return Result::Ended;
+    const Outcome on = link.FireOutput(output.onCode);
+    if (!self) return Result::Ended;
+    if (on == Outcome::Ended && asker) return Result::Ended;  // the link itself went
+  }
+  // The window went during the on exchange: the off code at once, in case the on code was out.
+  if (asker && !link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
   for (int tries = 1; tries <= TestFiring::kOffTries; ++tries) {
     switch (link.FireOutput(output.offCode)) {
       case Outcome::Replied:

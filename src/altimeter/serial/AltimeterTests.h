@@ -36,10 +36,12 @@ BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value = 0);
 // none; `result` says why none came. Its exchanges end once `requester` has gone.
 std::optional<QByteArray> firingCurrentRecord(AltimeterLink& link, QObject* requester, Result* result);
 
-// The output on, 60 ticks, the output off. The off code goes out whatever became of the on
-// code, and it is sent once more when it could not be; should that fail too, the user is
-// warned that the output may still be on. It runs to its end also when the window that asked
-// for it has gone meanwhile.
-Result testFiring(AltimeterLink& link, const TestFiring::Output& output);
+// The output on, 60 ticks, the output off. The on exchange runs only while `requester` (the
+// window that asked) is there: a firing whose window is closed before the on code is out does
+// not begin, and one whose window closes during the on exchange goes straight to the off code.
+// The off code goes out whatever became of the on code, and it is sent once more when it could
+// not be; should that fail too, the user is warned that the output may still be on. Once the
+// output may be on, the firing runs to its end also when the window has gone.
+Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject* requester);
 
 }  // namespace AltimeterTests
