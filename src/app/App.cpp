@@ -5,11 +5,12 @@
 
 #include "app/MessageBoxAlerts.h"
 #include "app/Window1.h"
+#include "app/logic/DocumentState.h"
 #include "app/render/Fonts.h"
 #include "files/logic/OpenDocuments.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("Zelvane Trovik"));
+  setApplicationName(DocumentState::kProgramTitle);
   setOrganizationName(QStringLiteral("Zelvane"));
   setApplicationVersion(QStringLiteral("1.16"));
   installMessageBoxAlerts();

@@ -37,7 +37,6 @@ inline int flightSlots(int code) { return of(code).flightSlots; }
 inline bool hasOutputs(int code) { return of(code).hasOutputs; }
 inline bool hasFiringCurrents(int code) { return of(code).hasFiringCurrents; }
 inline bool hasBeeper(int code) { return of(code).hasBeeper; }
-inline double voltsPerUnit(int code) { return 1.0 / of(code).unitsPerVolt; }
 // The decimal places of a stored battery value in volts: 2 on model 1, 1 otherwise.
 inline int voltsDecimals(int code) {
   int places = 0;
