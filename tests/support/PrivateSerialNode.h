@@ -11,9 +11,17 @@
 #include <QSerialPortInfo>
 #include <QString>
 
-// Call first thing in main(), before anything else starts.
+// Call first thing in main(), before anything else starts. The namespace also gets a lock folder
+// of its own: QSerialPort takes a lock file named after the device (LCK..ttyS0) in /run/lock, and
+// another program on the machine holding the real device's lock, or a parallel test bound over
+// the same node, would otherwise make the open fail.
 inline bool enterPrivateMountNamespace() {
-  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  struct stat st;
+  if (stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode) &&
+      mount("tmpfs", "/run/lock", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+    return false;
+  return true;
 }
 
 // The first listed port that is a character device, bound over by a pseudo-terminal while this
