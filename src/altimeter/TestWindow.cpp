@@ -212,8 +212,12 @@ void TestWindow::fire(const TestFiring::Output& output) {
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   if (!link || closed_) return;
+  const quint64 mark = link->lossMark();
   const Result r = AltimeterTests::testFiring(*link, output, requester_.get());
   if (r == Result::Refused || r == Result::Ended || gone(self)) return;
+  // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
+  // the same way.
+  if (!link || (r == Result::Failed && link->portLostSince(mark))) return;
   FillInCurrent();
 }
 
