@@ -40,7 +40,15 @@ QStringList texts(const QList<QLabel*>& labels) {
   return t;
 }
 
+const QString kMainMayBeOn =
+    "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
+    "touch the ematch or the wiring.";
+
 }  // namespace
+
+// What a row does to the altimeter's desk before the firing.
+using Cable = std::function<void(SimBench&)>;
+Q_DECLARE_METATYPE(Cable)
 
 class TestWindowTest : public QObject {
   Q_OBJECT
@@ -413,6 +421,103 @@ class TestWindowTest : public QObject {
     QCOMPARE(sim.outputCodes, QList<int>{3});
     QVERIFY(sim.mainOn);
     QVERIFY(!TestWindow::existing());
+  }
+
+  // Get Data with the cable pulled in one of its two conversations: the reading stops at the
+  // one that failed on the lost port, with that one's message alone; the line keeps its text.
+  void readingWithTheCableGone_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("heard");
+    QTest::newRow("the voltage's wake-up") << 1 << QStringList{kNotFound} << QByteArray("\r");
+    QTest::newRow("the voltage's letter")
+        << 2 << QStringList{"Error in GVTPV data length: 0"} << QByteArray("\rv");
+    QTest::newRow("the sensors' letter")
+        << 4 << QStringList{"Error in GVTPTP data length: 0"} << QByteArray("\rv\rr");
+  }
+  void readingWithTheCableGone() {
+    QFETCH(int, byte);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, heard);
+    TestWindow* t = opened();
+    bench->sim.pullCableAtHostByte(byte, Sim::Pull::AfterItLeft);
+    t->GetDataButton()->click();
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.received(), heard);
+    QCOMPARE(t->DataResult()->text(), QString());
+    QVERIFY(TestWindow::existing());
+  }
+
+  // One firing of the main output with the cable pulled at each of its bytes (the on exchange's
+  // wake-up, letter and code, the 60-tick wait, the off exchange's wake-up, letter and code),
+  // and on lines where the on code never left the port. The warning shows exactly where the
+  // output was left on, or may have been: its code was handed to the port.
+  void firingWithTheCableGone_data() {
+    QTest::addColumn<Cable>("cable");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("codes");   // the altimeter's output log
+    QTest::addColumn<bool>("mayHaveHeard");  // the on code was taken but not seen to leave
+    QTest::addColumn<bool>("windowOpen");
+    auto at = [](int byte, Sim::Pull how) {
+      return Cable([byte, how](SimBench& b) { b.sim.pullCableAtHostByte(byte, how); });
+    };
+    const auto left = Sim::Pull::AfterItLeft;
+    const auto leaving = Sim::Pull::WhileLeaving;
+    const QStringList offFailed{kNotFound, kMainMayBeOn};
+    const char* names[] = {"on wake-up", "on letter", "on code", "off wake-up", "off letter", "off code"};
+    for (int byte = 1; byte <= 6; ++byte) {
+      for (auto how : {left, leaving}) {
+        const bool afterIt = how == left;
+        const QString row =
+            QStringLiteral("%1, %2").arg(names[byte - 1], afterIt ? "after it left" : "while it left");
+        QStringList messages;
+        QList<int> codes;
+        bool mayHave = false;
+        bool open = true;
+        if (byte <= 2) {
+          messages = {kNotFound};  // nothing can be on: no off code, no warning
+        } else if (byte == 3) {
+          messages = offFailed;
+          if (afterIt) codes = {3};
+          mayHave = !afterIt;
+        } else if (byte < 6 || !afterIt) {
+          messages = offFailed;
+          codes = {3};
+        } else {
+          // Off and out: the firing is over; the presence test after it finds no port.
+          codes = {3, 4};
+          messages = {"Can't open selected serial port", kNotFoundBox};
+          open = false;
+        }
+        QTest::newRow(qPrintable(row)) << at(byte, how) << messages << codes << mayHave << open;
+      }
+    }
+    QTest::newRow("the 60-tick wait")
+        << Cable([](SimBench& b) { b.clock.schedule(b.clock.nowUs() + 500000, [&b] { b.sim.pullCable(); }); })
+        << offFailed << QList<int>{3} << false << true;
+    // The port not lost: the off code the firing always sends, then the presence test.
+    QTest::newRow("silent altimeter") << Cable([](SimBench& b) { b.sim.setSilent(true); })
+                                      << QStringList{kNotFound, kNotFound, "DiagCode: 02, 0", kNotFoundBox}
+                                      << QList<int>() << false << false;
+    const QString noPort = "Error opening port...  Is it in use by another program?";
+    QTest::newRow("no port open") << Cable([](SimBench& b) { b.link().portChosen() = false; })
+                                  << QStringList{noPort, noPort, noPort, kNotFoundBox} << QList<int>()
+                                  << false << false;
+  }
+  void firingWithTheCableGone() {
+    QFETCH(Cable, cable);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, codes);
+    QFETCH(bool, mayHaveHeard);
+    QFETCH(bool, windowOpen);
+    TestWindow* t = opened();
+    cable(*bench);
+    t->FireMainButton()->click();
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.outputCodes, codes);
+    QCOMPARE(bench->alerts.texts.contains(kMainMayBeOn), bench->sim.mainOn || mayHaveHeard);
+    QCOMPARE(bool(TestWindow::existing()), windowOpen);
+    QVERIFY(!bench->link().busy());
   }
 
   // Closing the window while the output is on: the off code still goes, and nothing more.
