@@ -3,6 +3,7 @@
 // Close, the printed settings sheet, the help, and how the window behaves when exchanges fail or
 // while one runs.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -610,6 +611,66 @@ class SetupWindowTest : public QObject {
                                          corrected ? "Updating Complete.  Out-of-limits values corrected."
                                                    : "Updating Complete."}));
     QVERIFY(!anyFlag(s));
+  }
+
+  // A number pasted with more digits than a double holds is the largest of numbers, not 0: it
+  // goes through the field's limits as any large value does.
+  void pastedNumbersTooLongForADouble_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("written");
+    // `count` digits: the first digit (after a sign) and then `digit` again and again.
+    auto digits = [](const char* first, char digit, int count) {
+      return QString::fromLatin1(first) + QString(count - 1, QLatin1Char(digit));
+    };
+    for (int count : {400, 10000}) {
+      auto row = [count](const char* name) -> QTestData& {
+        return QTest::addRow("%s, %d digits", name, count);
+      };
+      row("launch detect") << 3 << 'l' << 0 << digits("2", '2', count) << "300" << 300;
+      row("Wisp launch detect") << 1 << 'l' << 0 << digits("2", '2', count) << "300" << 300;
+      row("powerup delay") << 3 << 'p' << 0 << digits("9", '9', count) << "60" << 60;
+      row("siren delay") << 2 << 'k' << 0 << digits("9", '9', count) << "120" << 120;
+      row("main 1") << 3 << 'm' << 1 << digits("9", '9', count) << "9999" << 9999;
+      row("main 2") << 2 << 'm' << 2 << digits("1", '0', count) << "9999" << 9999;
+      row("apogee delay 5") << 3 << 'h' << 5 << digits("9", '9', count) << "6" << 6;
+    }
+    auto negative = [](const char* name) -> QTestData& {
+      return QTest::addRow("%s, minus and 400 digits", name);
+    };
+    negative("launch detect") << 3 << 'l' << 0 << digits("-2", '2', 400) << "160" << 160;
+    negative("Wisp launch detect") << 1 << 'l' << 0 << digits("-2", '2', 400) << "40" << 40;
+    negative("powerup delay") << 3 << 'p' << 0 << digits("-9", '9', 400) << "0" << 0;
+    negative("siren delay") << 2 << 'k' << 0 << digits("-9", '9', 400) << "0" << 0;
+    negative("main 1") << 3 << 'm' << 1 << digits("-9", '9', 400) << "100" << 100;
+    negative("apogee delay 5") << 3 << 'h' << 5 << digits("-9", '9', 400) << "0" << 0;
+  }
+  void pastedNumbersTooLongForADouble() {
+    QFETCH(int, model);
+    QFETCH(char, letter);
+    QFETCH(int, preset);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(int, written);
+    useModel(model);
+    noApogeeDelays();
+    SetupWindow* s = opened();
+    QLineEdit* field = fieldOf(s, letter, preset);
+    QApplication::clipboard()->setText(pasted);
+    field->selectAll();
+    field->paste();
+    QCOMPARE(field->text(), pasted);
+    s->UpdateButton()->click();
+    QCOMPARE(field->text(), shown);
+    const int width = letter == 'h' ? 1 : 2;
+    QCOMPARE(sim().received(), heard(letter, written, width, preset > 0 ? preset : -1));
+    QCOMPARE(held(sim(), letter, preset), written);
+    QCOMPARE(bench->alerts.texts, letter == 'h' && written > 0 ? QStringList{kWarningBox} : QStringList());
+    QCOMPARE(status->texts, (QStringList{"Updating, please stand by...",
+                                         "Updating Complete.  Out-of-limits values corrected."}));
   }
 
   // Every field changed: one exchange each, a second after the press, in the writing's order.

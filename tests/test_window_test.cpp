@@ -721,6 +721,70 @@ class TestWindowTest : public QObject {
     verifyOneAtATime();
   }
 
+  // A press kept for the watch's reading runs the moment that reading has succeeded; when the
+  // reading fails, its message is the last thing that happens: the press is dropped, so no
+  // output goes on (and no test runs) after a message the user had to dismiss.
+  void keptPressFollowsTheReading_data() {
+    QTest::addColumn<bool>("duringStart");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("fault");  // 0 answered, 1 no answer, 2 a short reply
+    QTest::addColumn<QList<int>>("outputCodes");
+    QTest::addColumn<QString>("alert");
+    const QString shortReply = "Error in GV data length: 1";
+    QTest::newRow("Fire Drogue, answered") << false << "FireDrogueButton" << 0 << QList<int>{1, 2} << "";
+    QTest::newRow("FireMain, answered, start") << true << "FireMainButton" << 0 << QList<int>{3, 4} << "";
+    QTest::newRow("Fire Drogue, no answer") << false << "FireDrogueButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("FireMain, short reply") << false << "FireMainButton" << 2 << QList<int>() << shortReply;
+    QTest::newRow("FireMain, no answer, start") << true << "FireMainButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("Fire Drogue, short, start")
+        << true << "FireDrogueButton" << 2 << QList<int>() << shortReply;
+    QTest::newRow("SelfTest, no answer") << false << "SelfTestButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("Get Data, short reply") << false << "GetDataButton" << 2 << QList<int>() << shortReply;
+  }
+  void keptPressFollowsTheReading() {
+    QFETCH(bool, duringStart);
+    QFETCH(QString, button);
+    QFETCH(int, fault);
+    QFETCH(QList<int>, outputCodes);
+    QFETCH(QString, alert);
+    useModel(2);
+    Sim& sim = bench->sim;
+    TestWindow* t = opened();
+    if (!duringStart) t->VoltTestButton()->click();
+    sim.clearReceived();
+    if (fault == 1) sim.setSilent(true);
+    if (fault == 2) sim.setFault('v', Fault::Short);
+    const qint64 pressUs = bench->clock.nowUs() + 50000;
+    bench->clock.schedule(pressUs, [t, button] { t->findChild<QPushButton*>(button)->click(); });
+    if (duringStart)
+      t->VoltTestButton()->click();
+    else
+      t->Timer1_Action();
+    QCOMPARE(sim.outputCodes, outputCodes);
+    QCOMPARE(bench->alerts.texts, alert.isEmpty() ? QStringList() : QStringList{alert});
+    if (fault == 0) {
+      // The firing's wake-up follows the reading's 4-tick wait after "v" at once.
+      QList<Sim::Heard> heard = sim.heard();
+      QCOMPARE(heard.at(1).byte, quint8('v'));
+      QCOMPARE(heard.at(2).byte, quint8('\r'));
+      QVERIFY(ticksBetween(heard.at(1).us, heard.at(2).us) < 5);
+      return;
+    }
+    // Only the watch's own reading went out, and the watch stopped with its line.
+    QCOMPARE(sim.received(), fault == 1 ? QByteArray(102, '\r') : QByteArray("\rv"));
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->VoltTestResult()->text(), QString("Test halted:  no voltage reading from the altimeter."));
+    // Nor is the press still kept for a later reading.
+    sim.setSilent(false);
+    sim.clearFaults();
+    sim.clearReceived();
+    t->VoltTestButton()->click();
+    QVERIFY(t->DoVoltTest);
+    QCOMPARE(sim.received(), QByteArray("\rv"));
+    QCOMPARE(sim.outputCodes, QList<int>());
+    verifyOneAtATime();
+  }
+
   void watchOnItsTimer() {
     useModel(3);
     TestWindow* t = opened();

@@ -268,7 +268,7 @@ void TestWindow::VoltTestButton_Action() {
       stopWatch(VoltWatch::kNoReading);
     }
   }
-  runKeptPress();
+  runKeptPress(ok);
 }
 
 void TestWindow::Timer1_Action() {
@@ -290,7 +290,7 @@ void TestWindow::Timer1_Action() {
   watchReading_ = false;
   // A watch stopped or started anew while the reading waited keeps the line it has.
   if (!closed_ && run == watchRun_ && DoVoltTest) judgeReading(ok, count);
-  runKeptPress();
+  runKeptPress(ok);
 }
 
 void TestWindow::judgeReading(bool ok, qint32 count) {
@@ -313,9 +313,11 @@ bool TestWindow::keptForAfterReading(void (TestWindow::*action)()) {
   return true;
 }
 
-void TestWindow::runKeptPress() {
+void TestWindow::runKeptPress(bool readingOk) {
   void (TestWindow::*action)() = std::exchange(keptPress_, nullptr);
-  if (action && !closed_) (this->*action)();
+  // After a failed reading the user has just been told the altimeter did not answer: nothing
+  // pressed before that message runs, least of all a firing.
+  if (action && readingOk && !closed_) (this->*action)();
 }
 
 void TestWindow::closeEvent(QCloseEvent* event) {
