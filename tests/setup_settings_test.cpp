@@ -1,10 +1,12 @@
-// The setup window's rules without a window: the limits Update Alt puts into out-of-range
-// fields and what it then sends, the order of the writes, what counts as waiting to be written,
-// the status texts of failed reads and writes, and where the settings sheet goes on the page.
+// The setup window's rules without a window: what each model code gives the setup, test and
+// beeper windows, the limits Update Alt puts into out-of-range fields and what it then sends, the
+// order of the writes, what counts as waiting to be written, the status texts of failed reads
+// and writes, and where the settings sheet goes on the page.
 #include <QtTest>
 
 #include "altimeter/logic/SettingsSheet.h"
 #include "altimeter/logic/SetupSettings.h"
+#include "app/logic/Models.h"
 
 using namespace SetupSettings;
 
@@ -37,6 +39,41 @@ class SetupSettingsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // What the windows decide by the model code: whether the setup and test windows serve it,
+  // whether the setup window enables the preset rows and asks for the preset choice, whether it
+  // reads and writes the presets, whether it offers the Sound button, and the lowest launch
+  // detect altitude it lets through. Codes outside the table get what an unknown code gets.
+  void modelCapabilities_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("served");
+    QTest::addColumn<bool>("presetChoice");
+    QTest::addColumn<bool>("presets");
+    QTest::addColumn<bool>("beeper");
+    QTest::addColumn<int>("launchDetectFloor");
+    QTest::newRow("0") << 0 << false << true << false << false << 0;
+    QTest::newRow("1 Wisp") << 1 << true << false << false << false << 40;
+    QTest::newRow("2 TR300") << 2 << true << true << true << false << 160;
+    QTest::newRow("3 TRQX") << 3 << true << true << true << true << 160;
+    QTest::newRow("4") << 4 << false << true << false << false << 0;
+    QTest::newRow("255") << 255 << false << true << false << false << 0;
+  }
+  void modelCapabilities() {
+    QFETCH(int, code);
+    QFETCH(bool, served);
+    QFETCH(bool, presetChoice);
+    QFETCH(bool, presets);
+    QFETCH(bool, beeper);
+    QFETCH(int, launchDetectFloor);
+    QCOMPARE(Models::isKnown(code), served);
+    QCOMPARE(Models::codes().contains(code), served);
+    QCOMPARE(readsPresetChoice(code), presetChoice);
+    QCOMPARE(hasPresets(code), presets);
+    QCOMPARE(Models::hasBeeper(code), beeper);
+    QCOMPARE(Models::of(code).launchDetectFloor, launchDetectFloor);
+  }
+  // The setup window's presence test compares the answers with the codes in this order.
+  void modelCodesInOrder() { QCOMPARE(Models::codes(), (QList<int>{1, 2, 3})); }
+
   // Each correction of Update Alt: the text typed, what the field shows after the check, the
   // value sent, and whether the status will say that values were corrected.
   void limits_data() {

@@ -310,7 +310,7 @@ void SetupWindow::showStatus(const QString& text) {
 bool SetupWindow::presenceTest(bool* gone) {
   QPointer<SetupWindow> self(this);
   // One exchange for each model code compared, so a model 3 altimeter is asked three times.
-  for (int code = 1; code <= 3; ++code) {
+  for (int code : Models::codes()) {
     if (!link_ || stopped_) break;
     const qint32 answer = link_->CheckForAlt();
     if (!self || !link_) break;
@@ -378,7 +378,7 @@ bool SetupWindow::readAltimeter(bool refresh) {
   if (id.size() != 2) others << QStringLiteral("Model");
   if (refresh) Model_->setText(Models::name(DeviceID));
 
-  const bool presetRows = DeviceID != 1;
+  const bool presetRows = readsPresetChoice(DeviceID);
   for (int i = 1; i <= 9; ++i)
     for (QWidget* w :
          {static_cast<QWidget*>(Prof_[i]), static_cast<QWidget*>(Main1_[i]), static_cast<QWidget*>(AD1_[i])})
@@ -448,8 +448,8 @@ void SetupWindow::Event_Open() {
       return;
     }
     Model_->setText(Models::name(DeviceID));
-    SoundButton_->setEnabled(DeviceID == 3);
-    SoundButton_->setVisible(DeviceID == 3);
+    SoundButton_->setEnabled(Models::hasBeeper(DeviceID));
+    SoundButton_->setVisible(Models::hasBeeper(DeviceID));
     repaint();
   });
   if (!alive) return;

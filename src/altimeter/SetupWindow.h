@@ -130,8 +130,8 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   // began, it stops at that failure, and what it has not asked for counts as not read, what it
   // has not written as not written.
   void exchangeFailed();
-  // The presence test: true when a model 1, 2 or 3 altimeter answers. `gone` is set when the
-  // window or the link went while it waited.
+  // The presence test: true when an altimeter of a model in the table answers. `gone` is set
+  // when the window or the link went while it waited.
   bool presenceTest(bool* gone);
   // The read shared by the opening and Refresh; false when the window or the link went.
   bool readAltimeter(bool refresh);

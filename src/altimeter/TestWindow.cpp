@@ -27,8 +27,6 @@ namespace {
 constexpr int kSelfTestTicks = 90;
 constexpr int kTimerMs = 50;
 
-bool knownModel(qint32 code) { return code >= 1 && code <= 3; }
-
 }  // namespace
 
 void TestWindow::open(AltimeterLink& link, bool farenheit, QWidget* parent) {
@@ -143,7 +141,7 @@ bool TestWindow::FillInCurrent() {
   }
   LocalDevId = link->CheckForAlt();
   if (gone(self)) return false;
-  if (!knownModel(LocalDevId)) {
+  if (!Models::isKnown(LocalDevId)) {
     Alerts::sink().notice(FlightSelection::kNotFoundTitle, FlightSelection::kNoAltimeterMessage);
     if (self) close();
     return false;

@@ -11,40 +11,25 @@ namespace SetupSettings {
 
 namespace {
 
-// Which model codes a limit applies to.
-enum class Applies { All, Wisp, WithPresets };
-
 // A field's value above (or below) the bound is replaced by the bound's text.
 struct Limit {
-  Applies models;
   bool above;
   qint32 bound;
 };
 
-bool appliesTo(Applies m, int model) {
-  switch (m) {
-    case Applies::All:
-      return true;
-    case Applies::Wisp:
-      return model == 1;
-    case Applies::WithPresets:
-      return hasPresets(model);
-  }
-  return false;
-}
-
-// The limits of each kind of field, in the order they are tested. A value equal to a bound passes.
-QList<Limit> limitsOf(int field) {
+// The limits of a field on a model, in the order they are tested. A value equal to a bound
+// passes. The preset fields are checked only on models with presets (checkOrder).
+QList<Limit> limitsOf(int field, int model) {
   switch (field) {
     case LaunchDetect:
-      return {{Applies::WithPresets, false, 160}, {Applies::Wisp, false, 40}, {Applies::All, true, 300}};
+      return {{false, Models::of(model).launchDetectFloor}, {true, 300}};
     case PowerupDelay:
-      return {{Applies::All, true, 60}, {Applies::All, false, 0}};
+      return {{true, 60}, {false, 0}};
     case SirenDelay:
-      return {{Applies::All, true, 120}, {Applies::All, false, 0}};
+      return {{true, 120}, {false, 0}};
     default:
-      if (isMain(field)) return {{Applies::WithPresets, true, 9999}, {Applies::WithPresets, false, 100}};
-      if (isApogeeDelay(field)) return {{Applies::WithPresets, true, 6}, {Applies::WithPresets, false, 0}};
+      if (isMain(field)) return {{true, 9999}, {false, 100}};
+      if (isApogeeDelay(field)) return {{true, 6}, {false, 0}};
       return {};
   }
 }
@@ -98,7 +83,7 @@ QString shownText(int field, qint32 value) {
 }
 
 bool hasPresets(int model) { return Models::hasOutputs(model); }
-bool readsPresetChoice(int model) { return model != 1; }
+bool readsPresetChoice(int model) { return Models::hasPresetChoice(model); }
 
 QList<int> generalReadOrder() { return {SirenDelay, PowerupDelay, LaunchDetect, Telemetry}; }
 
@@ -132,12 +117,11 @@ LimitCheck applyLimits(Sheet& s) {
   LimitCheck c;
   for (int field : checkOrder(s.model)) {
     if (s.unread[field]) continue;
-    QList<Limit> limits = limitsOf(field);
+    QList<Limit> limits = limitsOf(field, s.model);
     // Whatever the model code, nothing is sent that its bytes cannot carry; on models 1 to 3
     // the limits above are narrower already.
-    limits << Limit{Applies::All, false, 0} << Limit{Applies::All, true, widest(setting(field).width)};
+    limits << Limit{false, 0} << Limit{true, widest(setting(field).width)};
     for (const Limit& l : limits) {
-      if (!appliesTo(l.models, s.model)) continue;
       const double v = leadingNumber(s.texts[field]);
       if (!(l.above ? v > l.bound : v < l.bound)) continue;
       s.texts[field] = QString::number(l.bound);

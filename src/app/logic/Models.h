@@ -2,8 +2,11 @@
 // The three altimeter models, told apart by the model code the altimeter reports, and every
 // fact the program knows of each. A code outside the table gets the facts of `unknown`: it has
 // no name ("?????"), no flight slots and no outputs, and its numbers are those of models 2
-// and 3 (a tenth of a volt a unit, a 7-byte flight header with the deployment settings).
+// and 3 (a tenth of a volt a unit, a 7-byte flight header with the deployment settings). Only
+// model 1 is known to keep no selected preset, so the setup window still asks an unknown code for
+// one, and it puts no floor under such a code's launch detect altitude.
 
+#include <QList>
 #include <QString>
 
 namespace Models {
@@ -15,6 +18,11 @@ struct Model {
   bool hasOutputs;           // deployment outputs, main deploy, apogee delay, presets
   bool hasFiringCurrents;    // peak firing currents are recorded
   bool hasBeeper;            // the beeper frequency can be set
+  bool hasPresetChoice;      // keeps a selected preset ("#"): the setup window enables the preset
+                             // rows and asks for it; every code but 1
+  int launchDetectFloor;     // the lowest launch detect altitude Update Alt lets through, feet:
+                             // 40, 160, 160 (models 2 and 3 arm their outputs at it); 0 for an
+                             // unknown code, no floor but the 0 below which nothing is sent
   int unitsPerVolt;          // a stored battery value's unit: 100 a volt on model 1, 10 otherwise
   QString voltsPattern;      // how the raw-data table shows a voltage: "#.00" on model 1, "#.0"
   int batteryOffset;         // added to a downloaded battery byte: 190 on model 1
@@ -31,12 +39,15 @@ struct Model {
 const Model& of(int code);
 // True for the three codes of the table.
 bool isKnown(int code);
+// The codes of the table, in its order.
+QList<int> codes();
 
 inline QString name(int code) { return of(code).name; }
 inline int flightSlots(int code) { return of(code).flightSlots; }
 inline bool hasOutputs(int code) { return of(code).hasOutputs; }
 inline bool hasFiringCurrents(int code) { return of(code).hasFiringCurrents; }
 inline bool hasBeeper(int code) { return of(code).hasBeeper; }
+inline bool hasPresetChoice(int code) { return of(code).hasPresetChoice; }
 // The decimal places of a stored battery value in volts: 2 on model 1, 1 otherwise.
 inline int voltsDecimals(int code) {
   int places = 0;
