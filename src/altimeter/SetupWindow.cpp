@@ -212,15 +212,15 @@ void SetupWindow::_CreateControls0() {
 
 // ---- change tracking
 
-void SetupWindow::TelemStat_Change() { TChanged = true; }
-void SetupWindow::SirenDelayBox_TextChange() { SDChanged = true; }
-void SetupWindow::PowerupDelayBox_TextChange() { PUDChanged = true; }
-void SetupWindow::LDTBox_TextChange() { LDTChanged = true; }
+void SetupWindow::TelemStat_Change() { changed_[Telemetry] = true; }
+void SetupWindow::SirenDelayBox_TextChange() { changed_[SirenDelay] = true; }
+void SetupWindow::PowerupDelayBox_TextChange() { changed_[PowerupDelay] = true; }
+void SetupWindow::LDTBox_TextChange() { changed_[LaunchDetect] = true; }
 void SetupWindow::Main1_TextChange(int index) {
-  if (isValidPreset(index)) MainChanged[index] = true;
+  if (isValidPreset(index)) changed_[mainField(index)] = true;
 }
 void SetupWindow::AD1_TextChange(int index) {
-  if (isValidPreset(index)) ApDelChanged[index] = true;
+  if (isValidPreset(index)) changed_[apogeeDelayField(index)] = true;
 }
 void SetupWindow::Prof_Action(int index) { ProfileSelected = index; }
 
@@ -239,32 +239,15 @@ QLineEdit* SetupWindow::textField(int field) const {
   }
 }
 
-template <class Self>
-auto& SetupWindow::flagOf(Self& self, int field) {
-  switch (field) {
-    case LaunchDetect:
-      return self.LDTChanged;
-    case PowerupDelay:
-      return self.PUDChanged;
-    case SirenDelay:
-      return self.SDChanged;
-    case Telemetry:
-      return self.TChanged;
-    default:
-      return isMain(field) ? self.MainChanged[presetOf(field)] : self.ApDelChanged[presetOf(field)];
-  }
-}
-
 Sheet SetupWindow::sheet() const {
   Sheet s;
   s.model = DeviceID;
   s.telemetry = TelemStat_->currentIndex();
   s.profile = Profile;
   s.profileSelected = ProfileSelected;
-  for (int f = 0; f < kFieldCount; ++f) {
+  for (int f = 0; f < kFieldCount; ++f)
     if (QLineEdit* e = textField(f)) s.texts[f] = e->text();
-    if (f != PresetChoice) s.changed[f] = flagOf(*this, f);
-  }
+  s.changed = changed_;
   s.unread = unread_;
   return s;
 }
@@ -414,13 +397,13 @@ bool SetupWindow::readAltimeter(bool refresh) {
   repaint();
 
   // Filling the general controls raised their flags.
-  LDTChanged = PUDChanged = SDChanged = TChanged = false;
+  for (int field : generalReadOrder()) changed_[field] = false;
 
   if (hasPresets(DeviceID)) {
     showStatus(kGettingPresets);
     for (int i = 1; i <= 9; ++i) {
       if (!readSetting(mainField(i), &failed) || !readSetting(apogeeDelayField(i), &failed)) return false;
-      MainChanged[i] = ApDelChanged[i] = false;
+      changed_[mainField(i)] = changed_[apogeeDelayField(i)] = false;
     }
   }
   showStatus(failed.isEmpty() && others.isEmpty() ? kReady : notReadStatus(failed, others));
@@ -512,7 +495,7 @@ void SetupWindow::UpdateButton_Action() {
       } else if (w.field == PresetChoice) {
         Profile = w.value;
       } else {
-        flagOf(*this, w.field) = false;
+        changed_[w.field] = false;
       }
     }
     showStatus(notWritten > 0    ? notWrittenStatus(notWritten)

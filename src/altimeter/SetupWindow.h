@@ -30,6 +30,11 @@ class QRadioButton;
 
 class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   Q_OBJECT
+  // The change flags, one for each field: it changed since the reading filled it or the writing
+  // wrote it. The preset choice has none; it counts as changed while a preset other than the
+  // altimeter's is chosen. Declared first, as the names below refer into it.
+  SetupSettings::FieldFlags changed_{};
+
  public:
   // `parent` is the window it is modal over and goes with; `openSound` may be empty.
   SetupWindow(AltimeterLink& link, float softRev, std::unique_ptr<QPrinter>& pageSettings, QWidget* parent,
@@ -42,13 +47,27 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   qint32 SortieSerial = 0;
   qint32 Profile = 0;          // the preset the altimeter uses, as last read or written
   qint32 ProfileSelected = 0;  // the preset button chosen on screen
-  bool LDTChanged = false;
-  bool PUDChanged = false;
-  bool SDChanged = false;
-  bool TChanged = false;
-  std::array<bool, 10> MainChanged{};  // elements 1 to 9
-  std::array<bool, 10> ApDelChanged{};
   bool SafeToExit = false;
+
+  // The change flags by their names, read-only.
+  const bool& LDTChanged = changed_[SetupSettings::LaunchDetect];
+  const bool& PUDChanged = changed_[SetupSettings::PowerupDelay];
+  const bool& SDChanged = changed_[SetupSettings::SirenDelay];
+  const bool& TChanged = changed_[SetupSettings::Telemetry];
+  // One kind of preset field's flags by preset number; false for a number outside 1 to 9.
+  class PresetFlags {
+   public:
+    PresetFlags(const SetupSettings::FieldFlags& flags, int (*field)(int)) : flags_(flags), field_(field) {}
+    bool operator[](int preset) const {
+      return SetupSettings::isValidPreset(preset) && flags_[field_(preset)];
+    }
+
+   private:
+    const SetupSettings::FieldFlags& flags_;
+    int (*field_)(int);
+  };
+  const PresetFlags MainChanged{changed_, SetupSettings::mainField};
+  const PresetFlags ApDelChanged{changed_, SetupSettings::apogeeDelayField};
 
   // ---- operations
   void CancelButton_Action();
@@ -117,9 +136,6 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   SetupSettings::Sheet sheet() const;
   // The text field of a field, none for the telemetry popup and the preset choice.
   QLineEdit* textField(int field) const;
-  // The change flag of a field; the preset choice has none.
-  template <class Self>
-  static auto& flagOf(Self& self, int field);
   // The user edited a field: what it shows is now the user's, whether its read failed or not.
   void edited(int field) { unread_[field] = false; }
 
@@ -152,7 +168,7 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   bool closeRequested_ = false;
   quint64 actionMark_ = 0;  // the link's loss mark as the reading or writing began
   bool stopped_ = false;    // it failed on a lost port: no further exchange
-  std::array<bool, SetupSettings::kFieldCount> unread_{};
+  SetupSettings::FieldFlags unread_{};
 
   QVector<QLabel*> Labels_;
   QLabel* Model_ = nullptr;

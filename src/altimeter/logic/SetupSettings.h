@@ -23,6 +23,8 @@ enum Field : int {
   kFirstApogeeDelay = kFirstMain + 9,
   kFieldCount = kFirstApogeeDelay + 9,
 };
+// One flag for each field.
+using FieldFlags = std::array<bool, kFieldCount>;
 constexpr int mainField(int preset) { return kFirstMain + preset - 1; }
 constexpr int apogeeDelayField(int preset) { return kFirstApogeeDelay + preset - 1; }
 constexpr bool isMain(int field) { return field >= kFirstMain && field < kFirstApogeeDelay; }
@@ -68,10 +70,10 @@ struct Sheet {
   int telemetry = 0;                       // chosen entry of the telemetry popup, -1 for none
   qint32 profile = 0;                      // the preset the altimeter uses, as last read or written
   qint32 profileSelected = 0;              // the preset button chosen on screen
-  std::array<bool, kFieldCount> changed{};
+  FieldFlags changed{};
   // The last read of the field failed and the user has not edited it since: what it shows did
   // not come from the altimeter.
-  std::array<bool, kFieldCount> unread{};
+  FieldFlags unread{};
 };
 
 // The preset choice counts as changed while a preset button other than the altimeter's own is
