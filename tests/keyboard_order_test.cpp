@@ -1,5 +1,6 @@
 // How the keyboard moves through the flight-selection windows, and the frames the windows
-// are given: a movable modal dialog has a title bar, the discard confirmation has none.
+// are given: a title bar without a close box on the movable modal dialogs and on the discard
+// confirmation.
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,7 +98,8 @@ class KeyboardOrderTest : public QObject {
     QVERIFY(!selection.testFlag(Qt::WindowCloseButtonHint));
     s->CancelData()->click();
 
-    // The discard confirmation: a modal dialog that cannot be moved, so no title bar to drag.
+    // The discard confirmation: a modal dialog with a title bar and no buttons on it (that it
+    // cannot be moved is said to the window manager on X11: will_delete_test).
     Qt::WindowFlags confirmation;
     bool modal = false;
     QTimer::singleShot(0, [&] {
@@ -112,7 +114,8 @@ class KeyboardOrderTest : public QObject {
     QVERIFY(modal);
     QCOMPARE(confirmation & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(confirmation.testFlag(Qt::CustomizeWindowHint));
-    for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+    QVERIFY(confirmation.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
       QVERIFY2(!confirmation.testFlag(hint), qPrintable(QString::number(int(hint), 16)));
     w->FileChanged = false;
