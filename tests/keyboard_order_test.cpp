@@ -1,6 +1,7 @@
-// How the keyboard moves through the flight-selection windows, and the frames the windows
-// are given: a title bar without a close box on the movable modal dialogs and on the discard
-// confirmation.
+// How the keyboard and assistive technology move through the flight-selection windows, and the
+// frames the windows are given: a title bar without a close box on the movable modal dialogs
+// and on the discard confirmation.
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,37 @@ class KeyboardOrderTest : public QObject {
     s->BufSel(5)->click();
     QVERIFY(!s->BufSel(3)->isChecked());
     QCOMPARE(tabStops(s, s->CancelData()), order);
+    s->CancelData()->click();
+  }
+
+  // Assistive technology reads the controls in the order the window made them, which is the
+  // order of the window's getters; Tab keeps its own order.
+  void controlsReadInGetterOrder_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QStringList>("controls");
+    const QStringList labels{"Label4", "Label5",       "Label1", "Label2", "Label3",
+                             "Model",  "TotalFlights", "SN",     "Label6", "FWRev"};
+    QTest::newRow("16 slots") << 3 << buttons({{1, 16}}) + labels;
+    QTest::newRow("31 slots") << 1 << buttons({{1, 11}, {21, 21}, {12, 20}, {30, 22}, {31, 31}}) + labels;
+  }
+  void controlsReadInGetterOrder() {
+    QFETCH(int, model);
+    QFETCH(QStringList, controls);
+    bench = std::make_unique<SimBench>(model);
+    Window1* w = bench->openWindow();
+    bench->sim.flightCount = 100;
+    QVERIFY(w->_DataAcquire_Action());
+    FlightSelectWindow* s = openSelection();
+    QVERIFY(s && s->isVisible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(s);
+    QVERIFY(window);
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->object()->objectName();
+    QCOMPARE(read.size(), model == 3 ? 28 : 43);
+    QCOMPARE(read, controls);
+    QApplication::setActiveWindow(s);
+    QCOMPARE(tabStops(s, s->CancelData()),
+             model == 3 ? buttons({{1, 16}}) : buttons({{1, 21}, {30, 22}, {31, 31}}));
     s->CancelData()->click();
   }
 
