@@ -934,6 +934,26 @@ class SetupWindowTest : public QObject {
     QVERIFY2(inside != QColor(Qt::white), qPrintable(inside.name()));
   }
 
+  // The sheet's print job is named after the main window's document. Needs pdfinfo.
+  void theSheetsJobIsNamedAfterTheDocument() {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) QSKIP("poppler-utils are not installed");
+    Window1* w = bench->openWindow();
+    w->CurrentFileName = QStringLiteral("Launch 3.zv2");
+    QVERIFY(w->_AltimeterSetup_Action());
+    SetupWindow* s = SetupWindow::existing();
+    QVERIFY(s);
+    ScriptedPrintDialogs dialogs;
+    dialogs.pdfPath = dir_.filePath("named sheet.pdf");
+    s->PrintButton()->click();
+    QProcess info;
+    info.start(pdfinfo, {dialogs.pdfPath});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression("Title:\\s+Launch 3\\.zv2\\n")), qPrintable(text));
+    QVERIFY(w->PageSettings->docName().isEmpty());
+  }
+
   void cancelledDialogsPrintNothing_data() {
     QTest::addColumn<bool>("pageSetup");
     QTest::addColumn<QStringList>("shown");

@@ -147,6 +147,7 @@ bool Window1::_FilePrint_Action() {
   if (!printer) return true;
   in.fileName = CurrentFileName;
   in.comment = CommentArea()->toPlainText();
+  const PrintJobName job(*printer, CurrentFileName);
   QPainter g;
   if (!g.begin(printer)) return true;  // no surface to draw on: nothing is printed
   // The page is measured now: the print dialog may have changed the printer or the paper.
