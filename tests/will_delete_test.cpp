@@ -84,7 +84,8 @@ class XServer {
  public:
   XServer() {
     display_ = qEnvironmentVariable("DISPLAY");
-    if (!display_.isEmpty()) return;
+    if (!display_.isEmpty() && reachable(display_)) return;
+    display_.clear();
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return;
     for (int n = 97; n < 140 && display_.isEmpty(); ++n) {
@@ -110,6 +111,18 @@ class XServer {
   QString display() const { return display_; }
 
  private:
+  static bool reachable(const QString& display) {
+#ifdef ZT_TEST_X11
+    xcb_connection_t* c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const bool ok = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    return ok;
+#else
+    Q_UNUSED(display);
+    return false;
+#endif
+  }
+
   QString display_;
   QProcess server_;
 };
