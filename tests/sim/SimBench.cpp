@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/Window1.h"
+#include "app/logic/Alerts.h"
 #include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
@@ -61,6 +62,14 @@ QWidget* SimBench::host(int index) {
   link_->setConnection(connection);
   QObject::connect(connection, &SerialConnection::DataAvailable, link_, &AltimeterLink::dataAvailable);
   link_->portChosen() = connection->openPort(index);
+  // As the main window does: a lost port is opened again by its name at the next conversation;
+  // when it is not listed, no port is chosen any more.
+  link_->setReopen([this, connection] {
+    if (connection->reopen() >= 0) return true;
+    link_->portChosen() = false;
+    MsgBox(QStringLiteral("Can't open selected serial port"));
+    return false;
+  });
   QObject::connect(host_, &QObject::destroyed, [this] {
     host_ = nullptr;
     link_ = nullptr;
