@@ -33,7 +33,7 @@ class DownloadTargetTest : public QObject {
     view->record.FlightNumber = 17;
     view->labels[FlightView::Label::Apogee] = "PWRLOSS";  // an earlier flight's
     view->commentText = "old comment";
-    view->doc.TheInFile = "/tmp/old.zv2";
+    view->doc.reading("/tmp/old.zv2");  // the document of an earlier flight
   }
   void download() { FlightDownload(&bench->link(), *view).run(kSlot); }
 
@@ -86,9 +86,9 @@ class DownloadTargetTest : public QObject {
     QVERIFY(std::is_sorted(view->progress.begin(), view->progress.end()));
     QCOMPARE(view->progress.last(), 100);
     // A changed document with no file.
-    QVERIFY(view->doc.FileChanged);
-    QVERIFY(view->doc.TheInFile.isEmpty());
-    QCOMPARE(view->doc.CurrentFileName, QString("Untitled"));
+    QVERIFY(view->doc.FileChanged());
+    QVERIFY(view->doc.TheInFile().isEmpty());
+    QCOMPARE(view->doc.CurrentFileName(), QString("Untitled"));
   }
 
   // A header that never comes: the end command, the messages, and nothing written.
@@ -102,7 +102,7 @@ class DownloadTargetTest : public QObject {
     QVERIFY(!view->record.GotData);
     QCOMPARE(view->label(FlightView::Label::Apogee), QString("PWRLOSS"));
     QCOMPARE(view->commentText, QString("old comment"));
-    QCOMPARE(view->doc.TheInFile, QString("/tmp/old.zv2"));
+    QCOMPARE(view->doc.TheInFile(), QString("/tmp/old.zv2"));
     QVERIFY(bench->sim.received().endsWith("\rq" + QByteArray(1, char(kSlot)) + "e"));
   }
 
@@ -117,7 +117,7 @@ class DownloadTargetTest : public QObject {
     QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(!view->record.GotData);
     QVERIFY(!view->log.contains("raw data"));
-    QVERIFY(!view->doc.FileChanged);
+    QVERIFY(!view->doc.FileChanged());
   }
 
   void progressWindow() {

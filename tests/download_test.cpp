@@ -68,9 +68,8 @@ class DownloadTest : public QObject, MainWindowOnSim {
     w->MaxIM()->setText("8A");
     for (QLabel* l : {w->MaxID(), w->MaxIM(), w->MaxIDLabel(), w->MaxIMLabel()}) l->show();
     w->CommentArea()->setPlainText("old comment");
-    w->TheInFile = "/tmp/old.zv2";
-    w->FileChanged = false;
-    w->setWindowTitle("old.zv2");
+    w->Document.reading("/tmp/old.zv2");  // as if opened from that file
+    w->Document.read();
     bench->sim.flights[kSlot] = Sim::generateFlight({});
     bench->sim.flights[kSlot].drogueCurrent = 3;
   }
@@ -172,9 +171,9 @@ class DownloadTest : public QObject, MainWindowOnSim {
 
     // A changed document with no file: Save As is offered, Save is not.
     QCOMPARE(w->windowTitle(), QString("Untitled"));
-    QCOMPARE(w->CurrentFileName, QString("Untitled"));
-    QVERIFY(w->TheInFile.isEmpty());
-    QVERIFY(w->FileChanged);
+    QCOMPARE(w->CurrentFileName(), QString("Untitled"));
+    QVERIFY(w->TheInFile().isEmpty());
+    QVERIFY(w->FileChanged());
     w->Event_EnableMenuItems();
     QVERIFY(w->FileSaveAs()->isEnabled());
     QVERIFY(!w->FileSave()->isEnabled());
@@ -350,7 +349,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
     // The progress window was shown; the completion never ran.
     QVERIFY(ProgWind::existing());
     QVERIFY(w->windowTitle() != "Untitled");
-    QVERIFY(!w->FileChanged || decoded >= 0);
+    QVERIFY(!w->FileChanged() || decoded >= 0);
     // A block that does not come whole is given half a second, and no block is retried.
     if (decoded >= 0) QVERIFY2(ticks > 60 && ticks < 100, qPrintable(QString::number(ticks)));
     if (decoded < 0) {

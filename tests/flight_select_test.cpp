@@ -176,7 +176,7 @@ class FlightSelectTest : public QObject, MainWindowOnSim {
   void acquireAsksBeforeDiscarding() {
     QFETCH(bool, answer);
     useAltimeter(3, true);
-    w->FileChanged = true;
+    w->Document.changed();
     bool asked = false;
     QTimer::singleShot(0, [&] {
       WillDelete* d = WillDelete::existing();

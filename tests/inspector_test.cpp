@@ -42,7 +42,7 @@ class InspectorTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void cleanupTestCase() {
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 

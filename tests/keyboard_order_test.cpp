@@ -107,7 +107,7 @@ class KeyboardOrderTest : public QObject {
       modal = d->isModal();
       d->CancelButton()->click();
     });
-    w->FileChanged = true;
+    w->Document.changed();
     QVERIFY(!w->_DataAcquire_Action());
     QVERIFY(modal);
     QCOMPARE(confirmation & Qt::WindowType_Mask, Qt::Dialog);
@@ -115,7 +115,7 @@ class KeyboardOrderTest : public QObject {
     for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
       QVERIFY2(!confirmation.testFlag(hint), qPrintable(QString::number(int(hint), 16)));
-    w->FileChanged = false;
+    w->Document.reset();
   }
 };
 

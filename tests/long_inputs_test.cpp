@@ -182,7 +182,7 @@ int runChild(int argc, char** argv) {
       for (const QByteArray& l : status.readAll().split('\n'))
         if (l.startsWith("VmPeak:")) out << "peak " << l.mid(7).trimmed() << "\n";
     out.flush();
-    w->FileChanged = false;
+    w->Document.reset();
     QCoreApplication::quit();
   });
   done.start(1);

@@ -236,8 +236,8 @@ class MainWindowLifeTest : public QObject {
   void openSetsTheStartingValues() {
     Window1* w = openWith(kNoFile, {});
     QCOMPARE(w->SoftRev, 1.16f);
-    QVERIFY(w->CurrentFileName.isEmpty());
-    QVERIFY(!w->FileChanged && !w->GotData && !w->PlotNegAlts);
+    QVERIFY(w->CurrentFileName().isEmpty());
+    QVERIFY(!w->FileChanged() && !w->GotData && !w->PlotNegAlts);
     QVERIFY(w->Farenheit && w->PrintInColor && w->ShowMarkers);
     QCOMPARE(w->NumSamps, 0);
     QVERIFY(w->PageSetupString.isEmpty());
@@ -284,12 +284,12 @@ class MainWindowLifeTest : public QObject {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyUSB0")});
     // A comment edit alone is an unsaved change.
     QTest::keyClicks(w->CommentArea(), QStringLiteral("windy"));
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     const QByteArray before = prefsOnDisk();
     answerConfirmation(false);
     QVERIFY(!w->close());
     QVERIFY(asked_);
-    QVERIFY(!w->DeleteOK);
+    QVERIFY(!w->DeleteOK());
     QCOMPARE(Window1::existing(), w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->CommentArea()->toPlainText(), QStringLiteral("windy"));
@@ -300,7 +300,7 @@ class MainWindowLifeTest : public QObject {
 
   void acceptedCloseDropsTheFlight() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyUSB0")});
-    w->FileChanged = true;
+    w->Document.changed();
     w->Farenheit = true;
     answerConfirmation(true);
     QVERIFY(w->close());
@@ -312,7 +312,7 @@ class MainWindowLifeTest : public QObject {
 
   void declinedQuitKeepsTheProgramRunning() {
     Window1* w = openWith(kNoFile, {});
-    w->FileChanged = true;
+    w->Document.changed();
     answerConfirmation(false);
     App::quitRequested();
     QVERIFY(asked_);
@@ -361,16 +361,16 @@ class MainWindowLifeTest : public QObject {
 
   void confirmationAsksOnlyWithUnsavedChanges() {
     Window1* w = openWith(kNoFile, {});
-    w->DeleteOK = false;
+    w->Document.answerDiscard(false);
     QVERIFY(w->confirmDiscard());
     QVERIFY(!WillDelete::existing());
-    QVERIFY(w->DeleteOK);
-    w->FileChanged = true;
+    QVERIFY(w->DeleteOK());
+    w->Document.changed();
     for (bool ok : {true, true, false}) {  // each answer in a window of its own
       answerConfirmation(ok);
       QCOMPARE(w->confirmDiscard(), ok);
       QVERIFY(asked_);
-      QCOMPARE(w->DeleteOK, ok);
+      QCOMPARE(w->DeleteOK(), ok);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY(!WillDelete::existing());
     }
@@ -378,7 +378,7 @@ class MainWindowLifeTest : public QObject {
 
   void secondCallerWhileConfirmationAsksDoesNotGoOn() {
     Window1* w = openWith(kNoFile, {});
-    w->FileChanged = true;
+    w->Document.changed();
     WillDelete* asking = WillDelete::instance(w);
     QVERIFY(!w->confirmDiscard());
     QCOMPARE(WillDelete::existing(), asking);

@@ -82,7 +82,7 @@ class PlotTest : public QObject {
   }
   void cleanupTestCase() {
     if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
+      open->Document.reset();
       open->close();
     }
   }

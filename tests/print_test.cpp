@@ -222,7 +222,7 @@ class PrintTest : public QObject {
     Window1* w = Window1::instance();
     alerts_.texts.clear();
     makeFlight(*w, 3, 2000, 1500);
-    w->CurrentFileName = QStringLiteral("Untitled");
+    w->Document.becomeUntitled();
     w->CommentArea()->setPlainText(QStringLiteral("Windy."));
     QStringList log;
     ScriptedPrintDialogs dialogs(&log);
@@ -254,7 +254,7 @@ class PrintTest : public QObject {
     QVERIFY(w->_FilePrint_Action());
     QVERIFY(!QFile::exists(dialogs.pdfPath));
     QVERIFY(w->_FilePageSetup_Action());
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 
@@ -281,7 +281,7 @@ class PrintTest : public QObject {
     const int y = 30;
     QCOMPARE(QColor(page.pixel(frameRight - 3, y)), QColor(245, 245, 245));
     QCOMPARE(QColor(page.pixel(frameRight + 3, y)), QColor(230, 230, 230));
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 };

@@ -202,18 +202,18 @@ class Window1Test : public QObject {
   }
 
   void everyCommentChangeSetsFileChanged() {
-    w->FileChanged = false;
+    w->Document.reset();
     QTest::keyClick(w->CommentArea(), Qt::Key_A);
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     QTest::keyClick(w->CommentArea(), Qt::Key_Backspace);
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     w->CommentArea()->setPlainText(QStringLiteral("set by code"));
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     w->CommentArea()->clear();
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
   }
 
   void menusHaveTheirCaptionsOrderShortcutsAndIcons() {
@@ -288,8 +288,12 @@ class Window1Test : public QObject {
     QFETCH(QString, enabled);
     w->PortChosen = portChosen;
     w->GotData = gotData;
-    w->FileChanged = fileChanged;
-    w->TheInFile = inFile ? QStringLiteral("/tmp/flight.zv2") : QString();
+    w->Document.reset();
+    if (inFile) {  // as if opened from that file
+      w->Document.reading(QStringLiteral("/tmp/flight.zv2"));
+      w->Document.read();
+    }
+    if (fileChanged) w->Document.changed();
     // The enabling is worked out each time a menu is about to show.
     for (QAction* m : w->menuBar()->actions()) emit m->menu()->aboutToShow();
     const QStringList want = enabled.split(QLatin1Char(' '));
@@ -301,7 +305,7 @@ class Window1Test : public QObject {
     }
     w->PortChosen = false;
     w->GotData = false;
-    w->FileChanged = false;
+    w->Document.reset();
   }
 
   void menuIconsAreMissingWhenTheirFilesAre() {

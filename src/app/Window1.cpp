@@ -278,7 +278,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
 void Window1::Event_Resized() { applyResizeRule(); }
 void Window1::Event_Resizing() { applyResizeRule(); }
 
-void Window1::CommentArea_TextChange() { FileChanged = true; }
+void Window1::CommentArea_TextChange() { Document.changed(); }
 
 void Window1::PushButton1_Action() {
   HelpWindow::showHelp(QStringLiteral("Plot Window Help"), plotHelpText());
@@ -327,7 +327,7 @@ void Window1::Event_EnableMenuItems() {
   for (QAction* a : {DataInspect(), FilePageSetup(), FilePrint(), FileSaveAs()}) a->setEnabled(GotData);
   // Save also needs a whole flight: after a download that failed part-way it must not write a
   // half-replaced flight over the file that was opened last.
-  FileSave()->setEnabled(FileChanged && !TheInFile.isEmpty() && GotData);
+  FileSave()->setEnabled(FileChanged() && !TheInFile().isEmpty() && GotData);
 }
 
 // ---- open and close
@@ -494,17 +494,15 @@ void Window1::WritePrefs() {
 bool Window1::confirmDiscard() {
   // Only one confirmation asks at a time: a caller that comes while one waits (a file opened
   // from the desktop, say) does not go on, and leaves the waiting answer alone.
-  if (FileChanged && WillDelete::existing()) return false;
-  DeleteOK = true;
-  if (FileChanged) {
+  if (FileChanged() && WillDelete::existing()) return false;
+  Document.answerDiscard(true);
+  if (FileChanged()) {
     QPointer<Window1> self(this);
     const bool ok = WillDelete::instance(this)->exec() == QDialog::Accepted;
-    if (self)
-      DeleteOK = ok;
-    else
-      return false;
+    if (!self) return false;
+    Document.answerDiscard(ok);
   }
-  return DeleteOK;
+  return DeleteOK();
 }
 
 void Window1::exchangeFinished() {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,13 +65,14 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QString PageSetupString;
   float SoftRev = 0;
 
-  // ---- document state: one object, whose parts keep their names here
+  // ---- document state: one object that changes through its own operations; its parts are
+  // read here under their names
   DocumentState Document;
-  bool& FileChanged = Document.FileChanged;
-  QString& CurrentFileName = Document.CurrentFileName;
-  bool& DeleteOK = Document.DeleteOK;
-  QString& TheInFile = Document.TheInFile;    // the document's file; empty for none
-  QString& TheOutFile = Document.TheOutFile;  // the file being written
+  bool FileChanged() const { return Document.FileChanged(); }
+  const QString& CurrentFileName() const { return Document.CurrentFileName(); }
+  bool DeleteOK() const { return Document.DeleteOK(); }
+  const QString& TheInFile() const { return Document.TheInFile(); }    // the document's file; empty for none
+  const QString& TheOutFile() const { return Document.TheOutFile(); }  // the file being written
 
   // ---- controls, in creation order
   QFrame* Rectangle1() const { return Rectangle1_; }
@@ -231,7 +233,8 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
   // when it stopped before that, with TheInFile as it was when the call began.
   bool OpenDoc(bool ask);
-  // A flight file opened from the desktop: read without the open dialog.
+  // A flight file opened from the desktop: read without the open dialog. The file becomes the
+  // document's only once the reader has opened it.
   void openDocumentFile(const QString& path);
 
   // ---- altimeter setup, beeper and test (src/altimeter)
@@ -260,6 +263,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void startSerialPort(const QString& savedPortName);
   // The settings the preferences file carries, as the window holds them now.
   PrefsFile::Values prefsValues() const;
+  // The reader behind OpenDoc and openDocumentFile: `pick` names the file once the discard
+  // confirmation has let it go on (empty: none).
+  bool readFlightFile(const std::function<QString()>& pick);
 
   bool closePutOff_ = false;  // a close arrived while an exchange waited
   bool quitting_ = false;     // the close under way is part of quitting

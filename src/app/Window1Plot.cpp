@@ -145,7 +145,7 @@ bool Window1::_FilePrint_Action() {
   in.choices = choicesOf(*this);
   QPrinter* printer = PageSetupFlow(PageSettings, PageSetupString, [this] { WritePrefs(); }).preparePrint();
   if (!printer) return true;
-  in.fileName = CurrentFileName;
+  in.fileName = CurrentFileName();
   in.comment = CommentArea()->toPlainText();
   QPainter g;
   if (!g.begin(printer)) return true;  // no surface to draw on: nothing is printed

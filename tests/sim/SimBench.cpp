@@ -40,7 +40,7 @@ Window1* SimBench::openWindow(int index) {
 
 void SimBench::closeWindow() {
   if (Window1* w = Window1::existing()) {
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -94,10 +94,10 @@ bool write(FlightView& view, bool fahrenheit, float softRev) {
   DocumentState& doc = view.document();
   const FlightFile::Texts texts{view.label(Label::Apogee), view.comment(), fahrenheit, softRev};
   QString error;
-  if (!FlightFile::save(doc.TheOutFile, view.flight(), texts, &error)) {
+  if (!FlightFile::save(doc.TheOutFile(), view.flight(), texts, &error)) {
     MsgBox(QStringLiteral("Could not save the file \"%1\": %2.\nNo file was changed, and the flight keeps "
                           "its unsaved changes.")
-               .arg(QDir::toNativeSeparators(doc.TheOutFile), error));
+               .arg(QDir::toNativeSeparators(doc.TheOutFile()), error));
     return false;
   }
   doc.written();
