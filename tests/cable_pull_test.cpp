@@ -23,6 +23,7 @@
 
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPtyProcess.h"
@@ -87,9 +88,8 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   if (!sim.started()) return 2;
   SimPortList ports({linkPath});
   Window1* w = SimBench::freshMainWindow(alerts);
-  w->PortChosen = w->Serial1()->openPort(0);
-  w->SerPort = 0;
-  if (!w->PortChosen) return 3;
+  w->link()->openPort(0);
+  if (!w->PortChosen()) return 3;
 
   if (c.throughTheMenu) {
     w->Event_EnableMenuItems();
@@ -101,7 +101,7 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   QCoreApplication::processEvents();
   for (const QString& m : alerts.texts) say("message", m);
   say("port", w->Serial1()->transport().isOpen() ? "open" : "closed");
-  say("chosen", w->PortChosen ? "yes" : "no");
+  say("chosen", w->PortChosen() ? "yes" : "no");
 
   const double cpuBefore = cpuSeconds();
   QElapsedTimer idle;

@@ -15,6 +15,7 @@
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
@@ -45,8 +46,7 @@ class DownloadPtyTest : public QObject {
     qInfo("through %s", byPath ? "the path" : "the port chooser");
     Window1* w = SimBench::freshMainWindow(*alerts);
     if (byPath) {
-      w->PortChosen = w->Serial1()->openPort(0);
-      w->SerPort = 0;
+      w->link()->openPort(0);
       return w;
     }
     w->showPortChooser();
@@ -80,7 +80,7 @@ class DownloadPtyTest : public QObject {
 
   void downloadFromTheMenu() {
     Window1* w = openPort();
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     w->Event_EnableMenuItems();
     QVERIFY(w->DataAcquire()->isEnabled());
     w->DataAcquire()->trigger();
@@ -107,7 +107,7 @@ class DownloadPtyTest : public QObject {
   // the download ends with its message, no flight is loaded, and nothing worse happens.
   void cablePulledMidDownload() {
     Window1* w = openPort();
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     QSignalSpy lost(w->Serial1(), &SerialConnection::lost);
     sim->setBlockFault(40, SimAltimeter::Fault::PullCable);
     w->DeviceID = 3;

@@ -15,6 +15,7 @@
 #include "app/Window1.h"
 #include "link/ProgWind.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
 #include "plot/Inspector.h"
@@ -249,7 +250,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
     QTest::addColumn<QByteArray>("sent");  // empty: the whole download
     QTest::addColumn<bool>("transfer");
     const QByteArray tries(102, '\r');
-    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->PortChosen = false; })
+    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->link()->dropPort(); })
                              << QStringList{kNoPort} << QByteArray("") << false;
     QTest::newRow("first wake-up fails")
         << 2 << Setup([](Sim& s, Window1*) { s.answerHandshakeFromTry(103); }) << QStringList{kNotFound}
@@ -274,7 +275,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
         << 3 << Setup([](Sim& s, Window1*) { s.setFault('d', Fault::Short, 1, 1); })
         << QStringList{"Error in GACUR data length: 7"} << QByteArray() << true;
     QTest::newRow("port gone before the transfer") << 2 << Setup([](Sim& s, Window1* w) {
-      s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->PortChosen = false; });
+      s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->link()->dropPort(); });
     }) << QStringList{kNoPort} << summaryBytes(2) << false;
   }
   void summaryFailures() {

@@ -7,6 +7,7 @@
 
 #include "app/Window1.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
 #include "support/MainWindowOnSim.h"
 #include "support/TestEnvironment.h"
@@ -126,7 +127,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
   void noPort() {
     QFETCH(Call, call);
     QFETCH(QString, result);
-    w->PortChosen = false;
+    w->link()->dropPort();
     w->TheRXData = "ab";
     QCOMPARE(call(w), result);
     QCOMPARE(bench->alerts.texts, QStringList{kNoPort});

@@ -25,7 +25,7 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
   TestEnvironment env_;
 
  private slots:
-  void init() { QVERIFY(useModel(3)->PortChosen); }
+  void init() { QVERIFY(useModel(3)->PortChosen()); }
   void cleanup() { bench.reset(); }
 
   void lowLatency_data() {

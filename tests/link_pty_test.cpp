@@ -41,8 +41,7 @@ class LinkPtyTest : public QObject {
   Window1* openOnPty(SimPortList& list) {
     list.names = {pty->slavePath()};
     Window1* w = SimBench::freshMainWindow(*alerts);
-    w->PortChosen = w->Serial1()->openPort(0);
-    w->SerPort = 0;
+    w->link()->openPort(0);
     return w;
   }
 
@@ -64,7 +63,7 @@ class LinkPtyTest : public QObject {
   void exchangesThroughTheRealPort() {
     SimPortList list;
     Window1* w = openOnPty(list);
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 51201;
     sim->settings['l'] = 300;
     QCOMPARE(w->GetSN(), 51201);
@@ -92,12 +91,11 @@ class LinkPtyTest : public QObject {
     Window1* w = SimBench::freshMainWindow(*alerts);
     TickClock& clock = TickClock::current();
     const qint64 before = clock.ticks();
-    QVERIFY(w->Serial1()->openPort(0));
+    QVERIFY(w->link()->openPort(0));
     QVERIFY(clock.ticks() - before <= 1);
     QVERIFY(!static_cast<QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
     termios asked;
     QVERIFY(pty->lineSettings(&asked));
-    w->PortChosen = true;
     sim->serialNumber = 777;
     QCOMPARE(w->GetSN(), 777);
     QVERIFY(alerts->texts.isEmpty());
@@ -184,7 +182,7 @@ class LinkPtyTest : public QObject {
     pick->click();
     chooser->PortOK()->click();
     QVERIFY(alerts->texts.isEmpty());
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 4321;
     QCOMPARE(w->GetSN(), 4321);
     QCOMPARE(w->CheckForAlt(), 3);

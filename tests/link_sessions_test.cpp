@@ -239,7 +239,7 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QCOMPARE(bench->alerts.texts,
              QStringList{afterTheCommand ? QStringLiteral("Error in GSN data length: 0") : kNotFound});
     QVERIFY(!w->Serial1()->transport().isOpen());
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     w->WritePrefs();
     QFile prefs(PrefsFile::filePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
@@ -249,8 +249,8 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     bench->sim.clearReceived();
     QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 0);
     QCOMPARE(bench->alerts.texts, QStringList{"Can't open selected serial port"});
-    QVERIFY(!w->PortChosen);
-    QCOMPARE(w->SerPort, -1);
+    QVERIFY(!w->PortChosen());
+    QCOMPARE(w->SerPort(), -1);
     QVERIFY(bench->sim.received().isEmpty());
   }
 
@@ -266,8 +266,8 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QCOMPARE(w->GetSN(), 1234);
     QVERIFY(bench->alerts.texts.isEmpty());
     QCOMPARE(transport.opens, opens + 1);
-    QVERIFY(w->PortChosen);
-    QCOMPARE(w->SerPort, 1);
+    QVERIFY(w->PortChosen());
+    QCOMPARE(w->SerPort(), 1);
   }
 
   // A cable pulled in the middle of a download leaves the rest of it to fail as on a silent

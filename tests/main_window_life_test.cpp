@@ -193,8 +193,8 @@ class MainWindowLifeTest : public QObject {
     Window1* w = openWith(prefs, ports, refused);
 
     QCOMPARE(alerts_.texts, alerts);
-    QCOMPARE(w->PortChosen, portChosen);
-    QCOMPARE(w->SerPort, serPort);
+    QCOMPARE(w->PortChosen(), portChosen);
+    QCOMPARE(w->SerPort(), serPort);
     const PortLog& log = transports_.log;
     QCOMPARE(log.bound, bound.isEmpty() ? QStringList() : QStringList{bound});
     QCOMPARE(log.opened, portChosen ? QStringList{bound} : QStringList());
@@ -259,7 +259,7 @@ class MainWindowLifeTest : public QObject {
 
   void closeWithoutChangesSavesAndReleases() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     w->Farenheit = true;
     w->PlotNegAlts = true;
     w->PageSetupString = QStringLiteral("setup");

@@ -242,7 +242,7 @@ class SoundWindowTest : public QObject {
   void presenceTestFails() {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
-    bench->link().portChosen() = portOpen;
+    if (!portOpen) bench->link().dropPort();
     bench->sim.setSilent(true);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);

@@ -242,7 +242,7 @@ class TestWindowTest : public QObject {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
     useModel(model);
-    bench->link().portChosen() = portOpen;
+    if (!portOpen) bench->link().dropPort();
     bench->sim.setSilent(silent);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);

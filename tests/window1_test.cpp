@@ -13,6 +13,7 @@
 #include "app/render/Images.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
 #include "support/MainWindowTesting.h"
@@ -286,7 +287,8 @@ class Window1Test : public QObject {
     QFETCH(bool, fileChanged);
     QFETCH(bool, inFile);
     QFETCH(QString, enabled);
-    w->PortChosen = portChosen;
+    ports_.names = QStringList{QStringLiteral("ttyUSB0")};
+    if (portChosen) QVERIFY(w->link()->openPort(0));
     w->GotData = gotData;
     w->Document.reset();
     if (inFile) {  // as if opened from that file
@@ -303,7 +305,8 @@ class Window1Test : public QObject {
       const QString name = QString::fromLatin1(n);
       QVERIFY2(w->menuElement(name)->isEnabled() == want.contains(name), n);
     }
-    w->PortChosen = false;
+    w->link()->dropPort();
+    ports_.names.clear();
     w->GotData = false;
     w->Document.reset();
   }

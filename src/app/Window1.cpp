@@ -59,8 +59,7 @@ QFont bold(QFont f) {
 
 }  // namespace
 
-Window1::Window1()
-    : link_(new AltimeterLink(this)), TheRXData(link_->rxData()), PortChosen(link_->portChosen()) {
+Window1::Window1() : link_(new AltimeterLink(this)), TheRXData(link_->rxData()) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // The five arrays are allocated, zeroed, by FlightRecord; the rest starts at zero.
@@ -323,7 +322,7 @@ void Window1::bindMenu(const char* item, bool (Window1::*handler)()) {
 void Window1::Event_EnableMenuItems() {
   AltimeterCommPort()->setEnabled(true);
   FileOpen()->setEnabled(true);
-  for (QAction* a : {DataAcquire(), AltimeterSetup(), AltimeterTest()}) a->setEnabled(PortChosen);
+  for (QAction* a : {DataAcquire(), AltimeterSetup(), AltimeterTest()}) a->setEnabled(PortChosen());
   for (QAction* a : {DataInspect(), FilePageSetup(), FilePrint(), FileSaveAs()}) a->setEnabled(GotData);
   // Save also needs a whole flight: after a download that failed part-way it must not write a
   // half-replaced flight over the file that was opened last.
@@ -338,8 +337,7 @@ void Window1::Event_Open() {
   SoftRev = 1.16f;
   Document.reset();
   GotData = false;
-  PortChosen = false;
-  SerPort = -1;
+  link_->forgetPort();
   NumSamps = 0;
   Farenheit = true;
   PrintInColor = true;
@@ -405,10 +403,9 @@ void Window1::startSerialPort(const QString& savedPortName) {
     return;
   }
   // When several ports bear the name, the last one is taken.
-  SerPort = ports.lastIndexOf(savedPortName);
-  if (SerPort < 0) {
-    PortChosen = false;
-    SerPort = -1;
+  const int index = ports.lastIndexOf(savedPortName);
+  if (index < 0) {
+    link_->forgetPort();
     if (savedPortName.compare(PrefsFile::kNoPortSelected, Qt::CaseInsensitive) == 0) {
       if (Alerts::sink().question(
               QStringLiteral("Port Not Saved"),
@@ -423,13 +420,9 @@ void Window1::startSerialPort(const QString& savedPortName) {
     }
     return;
   }
-  if (Serial1_->openPort(SerPort)) {
-    PortChosen = true;
-    return;
-  }
-  PortChosen = false;
-  SerPort = -1;
-  MsgBox(QStringLiteral("Can't open selected serial port"));
+  if (link_->openPort(index)) return;
+  link_->forgetPort();
+  MsgBox(PortOwner::kCantOpenMessage);
   activateWindow();
   setFocus();
 }
@@ -438,7 +431,7 @@ bool Window1::Event_CancelClose(bool) { return !confirmDiscard(); }
 
 void Window1::Event_Close() {
   WritePrefs();
-  if (PortChosen) Serial1_->close();
+  if (PortChosen()) Serial1_->close();
   closeRawDataWindow();
   // The window is closing already; asking it to close once more would change nothing.
 }
@@ -486,7 +479,7 @@ bool Window1::closeToQuit() {
 void Window1::WritePrefs() {
   // The name remembered when the port was opened: after an unplug, index SerPort of the
   // current list may name another device or none.
-  const QString opened = PortChosen ? Serial1_->openedName() : QString();
+  const QString opened = PortChosen() ? Serial1_->openedName() : QString();
   const QString port = opened.isEmpty() ? PrefsFile::kNoPortSelected : opened;
   PrefsFile::write(PrefsFile::serialise(prefsValues(), port));  // failure passes silently
 }

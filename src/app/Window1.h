@@ -44,17 +44,15 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   Window1();
   ~Window1() override;
 
-  // ---- link state
-  qint32 SerPort = 0;
-
+  // ---- link state: the link holds the port state and the receive buffer. It is made first,
+  // so that TheRXData can stand for its buffer; the port state is read here under its names.
  private:
-  // The link holds the receive buffer and the port-chosen flag; it is made first, so that the
-  // two names below can stand for them.
   AltimeterLink* const link_;
 
  public:
   QByteArray& TheRXData;  // raw bytes from the altimeter, no text conversion
-  bool& PortChosen;
+  bool PortChosen() const;
+  qint32 SerPort() const;
 
   // ---- display and printing choices
   bool Farenheit = false;

@@ -8,14 +8,13 @@
 
 #include "app/logic/Alerts.h"
 #include "app/render/Fonts.h"
+#include "link/logic/PortOwner.h"
 #include "link/logic/SerialPortList.h"
-#include "link/serial/SerialConnection.h"
 
 // A dialog of the main window: it does not keep the program running once that window has
 // closed, and goes with it.
-PortSelectWindow::PortSelectWindow(SerialConnection& connection, PortState state,
-                                   std::function<void()> writePrefs, QWidget* parent)
-    : QDialog(parent), connection_(connection), state_(state), writePrefs_(std::move(writePrefs)) {
+PortSelectWindow::PortSelectWindow(PortOwner& port, std::function<void()> writePrefs, QWidget* parent)
+    : QDialog(parent), port_(port), writePrefs_(std::move(writePrefs)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -72,7 +71,7 @@ void PortSelectWindow::_CreateControls0() {
 }
 
 void PortSelectWindow::Event_Open() {
-  chooser_.open(state_.SerPort, state_.PortChosen, SerialPortList::system());
+  chooser_.open(port_, SerialPortList::system());
   ScanForPorts();
 }
 
@@ -91,10 +90,7 @@ void PortSelectWindow::ScanForPorts() {
 void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPortList::system()); }
 
 void PortSelectWindow::PortOK_Action() {
-  SerialConnection& connection = connection_;
-  const PortChooser::OkResult r =
-      chooser_.ok(state_.SerPort, state_.PortChosen, SerialPortList::system(),
-                  [&connection](int index) { return connection.openPort(index); });
+  const PortChooser::OkResult r = chooser_.ok(port_, SerialPortList::system());
   if (r.writePrefs && writePrefs_) writePrefs_();
   if (!r.message.isEmpty()) MsgBox(r.message);
   if (r.closeWindow) close();

@@ -25,16 +25,14 @@ Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Whatever port an earlier window saved and this one reopened, it starts with none.
   w->Serial1()->close();
-  w->PortChosen = false;
-  w->SerPort = -1;
+  w->link()->forgetPort();
   alerts.texts.clear();
   return w;
 }
 
 Window1* SimBench::openWindow(int index) {
   Window1* w = mainWindow();
-  w->PortChosen = w->Serial1()->openPort(index);
-  w->SerPort = w->PortChosen ? index : -1;
+  w->link()->openPort(index);
   return w;
 }
 
@@ -60,7 +58,7 @@ QWidget* SimBench::host(int index) {
   auto* connection = new SerialConnection(host_);
   link_->setConnection(connection);
   QObject::connect(connection, &SerialConnection::DataAvailable, link_, &AltimeterLink::dataAvailable);
-  link_->portChosen() = connection->openPort(index);
+  link_->openPort(index);
   QObject::connect(host_, &QObject::destroyed, [this] {
     host_ = nullptr;
     link_ = nullptr;

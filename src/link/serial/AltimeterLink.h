@@ -24,21 +24,28 @@
 #include <functional>
 #include <vector>
 
+#include "link/logic/PortOwner.h"
+
 class SerialConnection;
 
-class AltimeterLink : public QObject {
+class AltimeterLink : public QObject, public PortOwner {
   Q_OBJECT
  public:
   // `owner` is the main window; the link becomes its child and ends every exchange once the
-  // owner has gone. The link holds the receive buffer and the port-chosen flag; it talks over
+  // owner has gone. The link holds the receive buffer and the port state; it talks over
   // the connection it is given, the main window's Serial1.
   explicit AltimeterLink(QObject* owner);
   ~AltimeterLink() override;
   void setConnection(SerialConnection* connection) { connection_ = connection; }
   SerialConnection* connection() const { return connection_; }
-  // Given by the owner: opens the lost port again by its name and records it; false when it
-  // could not, the failure told and no port chosen any more.
-  void setReopen(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
+
+  // ---- the port state, recorded from what became of the port: opened, not opened, or lost
+  // with its device and not found again when the next conversation opens it by its name
+  bool portChosen() const override { return portChosen_; }
+  qint32 serPort() const override { return serPort_; }
+  bool openPort(int index) override;
+  void dropPort() override { portChosen_ = false; }
+  void forgetPort() override;
 
   // ---- one exchange at a time
   //
@@ -75,15 +82,12 @@ class AltimeterLink : public QObject {
   void dataAvailable();
   // TheRXData: the receive buffer every exchange empties before it sends and reads after.
   QByteArray& rxData() { return rx_; }
-  // PortChosen: a port is open on the connection.
-  bool& portChosen() { return portChosen_; }
-  bool portChosen() const { return portChosen_; }
 
   enum class Wake { Answered, NoAnswer, NoPort, Ended };
   // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
   // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message of its
   // own. The first handshake of a conversation on a lost port opens it again first: NoPort when
-  // that failed (the owner has told it).
+  // that failed (told already, and no port is chosen any more).
   Wake wakeUp(int waitTicks);
   // Flush, poll, and empty the receive buffer.
   bool discardInput();
@@ -153,12 +157,14 @@ class AltimeterLink : public QObject {
   // After a wait: false when the exchange has to end.
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
   qint64 readValue(const Exchange& x, qint64 failure, bool* ok = nullptr);
+  // Opens the lost port again by its name; false when it could not, told and none chosen.
+  bool reopenLost();
 
   SerialConnection* connection_ = nullptr;
-  std::function<bool()> reopen_;
   QElapsedTimer sinceSend_;  // since the last byte was sent
   QByteArray rx_;
   bool portChosen_ = false;
+  qint32 serPort_ = -1;
   QPointer<QObject> owner_;
   std::vector<QPointer<QObject>> requesters_;
   int depth_ = 0;           // sessions held
