@@ -49,7 +49,7 @@ void load(Window1* w, const FlightFixture& f) {
   w->GotData = true;
   w->ApogeeText()->setText(f.texts.apogeeText);
   w->CommentArea()->setPlainText(f.texts.comment);
-  w->Farenheit = f.texts.fahrenheit;
+  w->Prefs.Farenheit = f.texts.fahrenheit;
   w->Document.becomeUntitled();
 }
 
@@ -258,7 +258,7 @@ class FilesWindowTest : public QObject {
     ScriptedFileDialogs dialogs;
     dialogs.answer = path(QStringLiteral("three.zv2"));
     writeFile(dialogs.answer, golden(3));
-    w->Farenheit = false;
+    w->Prefs.Farenheit = false;
     QVERIFY(w->OpenDoc(true));
     RawDataModel* rows = Inspector::instance()->rawData();
     QCOMPARE(rows->rowCount(), w->NumSamps);
@@ -297,7 +297,7 @@ class FilesWindowTest : public QObject {
                               : model == 2 ? modelTwoFixture()
                                            : modelThreeFixture();
       for (int i = 0; i < f.record.NumSamps; ++i) w->Velocity[i] = f.record.Velocity[i];  // not read back
-      w->Farenheit = f.texts.fahrenheit;
+      w->Prefs.Farenheit = f.texts.fahrenheit;
       w->Document.changed();
       w->_FileSave_Action();
       QCOMPARE(readAll(dialogs.answer), golden(model));

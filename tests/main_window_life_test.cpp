@@ -205,7 +205,7 @@ class MainWindowLifeTest : public QObject {
     QCOMPARE(PortSelectWindow::existing() != nullptr && PortSelectWindow::existing()->isVisible(), chooser);
     QCOMPARE(w->contentSize(), size);
     // Only a file that was read sets the choices: the saved ones are in Celsius.
-    QCOMPARE(w->Farenheit, size != QSize(1024, 700));
+    QCOMPARE(w->Prefs.Farenheit, size != QSize(1024, 700));
     if (size == QSize(1024, 700)) {
       QCOMPARE(w->Canvas1()->size(), QSize(984, 490));
       QCOMPARE(w->CommentArea()->width(), 702);
@@ -237,10 +237,10 @@ class MainWindowLifeTest : public QObject {
     Window1* w = openWith(kNoFile, {});
     QCOMPARE(w->SoftRev, 1.16f);
     QVERIFY(w->CurrentFileName().isEmpty());
-    QVERIFY(!w->FileChanged() && !w->GotData && !w->PlotNegAlts);
-    QVERIFY(w->Farenheit && w->PrintInColor && w->ShowMarkers);
+    QVERIFY(!w->FileChanged() && !w->GotData && !w->Prefs.PlotNegAlts);
+    QVERIFY(w->Prefs.Farenheit && w->Prefs.PrintInColor && w->Prefs.ShowMarkers);
     QCOMPARE(w->NumSamps, 0);
-    QVERIFY(w->PageSetupString.isEmpty());
+    QVERIFY(w->Prefs.PageSetupString.isEmpty());
     QVERIFY(w->acceptDrops());
   }
 
@@ -250,9 +250,9 @@ class MainWindowLifeTest : public QObject {
         "Y\nWindow "
         "Width: 600\nWindow Height: 500\nPage Setup: line 1\nline 2",
         {});
-    QVERIFY(w->Farenheit && !w->PrintInColor && !w->ShowMarkers && w->PlotNegAlts);
+    QVERIFY(w->Prefs.Farenheit && !w->Prefs.PrintInColor && !w->Prefs.ShowMarkers && w->Prefs.PlotNegAlts);
     QCOMPARE(w->contentSize(), QSize(600, 500));
-    QCOMPARE(w->PageSetupString, QStringLiteral("line 1\nline 2"));
+    QCOMPARE(w->Prefs.PageSetupString, QStringLiteral("line 1\nline 2"));
   }
 
   // ---- close
@@ -260,9 +260,9 @@ class MainWindowLifeTest : public QObject {
   void closeWithoutChangesSavesAndReleases() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});
     QVERIFY(w->PortChosen());
-    w->Farenheit = true;
-    w->PlotNegAlts = true;
-    w->PageSetupString = QStringLiteral("setup");
+    w->Prefs.Farenheit = true;
+    w->Prefs.PlotNegAlts = true;
+    w->Prefs.PageSetupString = QStringLiteral("setup");
     w->setContentSize(900, 600);
     answerConfirmation(true);
     QVERIFY(w->close());
@@ -277,7 +277,7 @@ class MainWindowLifeTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = Window1::instance();
     QCOMPARE(w->contentSize(), QSize(900, 600));
-    QVERIFY(w->PlotNegAlts);
+    QVERIFY(w->Prefs.PlotNegAlts);
   }
 
   void declinedCloseKeepsEverything() {
@@ -301,7 +301,7 @@ class MainWindowLifeTest : public QObject {
   void acceptedCloseDropsTheFlight() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyUSB0")});
     w->Document.changed();
-    w->Farenheit = true;
+    w->Prefs.Farenheit = true;
     answerConfirmation(true);
     QVERIFY(w->close());
     QVERIFY(asked_);

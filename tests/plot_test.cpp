@@ -61,9 +61,9 @@ class PlotTest : public QObject {
     w->SmoothAltCheck()->setChecked(false);
     w->AuxCheck()->setChecked(false);
     w->VelocityButton()->setChecked(true);
-    w->ShowMarkers = true;
-    w->PlotNegAlts = false;
-    w->Farenheit = false;
+    w->Prefs.ShowMarkers = true;
+    w->Prefs.PlotNegAlts = false;
+    w->Prefs.Farenheit = false;
     w->ApogeeText()->setText(QString());
     w->GotData = false;
   }
@@ -107,7 +107,7 @@ class PlotTest : public QObject {
   void aFlightIsDrawnInItsColours() {
     makeFlight(*w, 2, 400, 1000);  // axis 0 to 1000 by 100: 37.6 pixels an interval
     w->SmoothAltCheck()->setChecked(true);
-    w->ShowMarkers = false;
+    w->Prefs.ShowMarkers = false;
     const QImage img = renderCanvas(w);
     QCOMPARE(at(img, 5, 5), kWhite);
     QCOMPARE(at(img, 0, 0), kBlack);
@@ -163,7 +163,7 @@ class PlotTest : public QObject {
     w->AuxCheck()->setChecked(aux);
     QRadioButton* buttons[] = {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()};
     buttons[button]->setChecked(true);
-    w->Farenheit = fahrenheit;
+    w->Prefs.Farenheit = fahrenheit;
     const QImage img = renderCanvas(w);
     QCOMPARE(w->AltitudeLabel()->isVisibleTo(w), altitudeColour != 0);
     if (altitudeColour)
@@ -201,7 +201,7 @@ class PlotTest : public QObject {
     makeFlight(*w, model, 400, 1000);
     w->DrogueFired = 133;  // apogee: x 255, marker line from y 14 down
     w->MainFired = 266;    // 500 feet on the way down: x 470, line from y 198
-    w->ShowMarkers = showMarkers;
+    w->Prefs.ShowMarkers = showMarkers;
     w->RawAltCheck()->setChecked(altitudeShown);
     const QImage img = renderCanvas(w);
     QCOMPARE(at(img, 255, 17) == kRed, drawn);
@@ -296,7 +296,7 @@ class PlotTest : public QObject {
     QFETCH(int, minorTicks);
     makeFlight(*w, 2, 400, highest);
     w->AltData[399] = lowest;
-    w->PlotNegAlts = negatives;
+    w->Prefs.PlotNegAlts = negatives;
     const auto record = recordCanvas();
     const RecordingSurface& s = *record;
     QStringList drawn;
@@ -404,7 +404,7 @@ class PlotTest : public QObject {
     row("negative and flat", [](Window1* w) {
       makeFlight(*w, 2, 500, 0);
       w->AltData.fill(-4);
-      w->PlotNegAlts = true;
+      w->Prefs.PlotNegAlts = true;
     });
     row("every sample the arrays hold", [](Window1* w) {
       makeFlight(*w, 3, kSampleCapacity, 20000);
@@ -424,7 +424,7 @@ class PlotTest : public QObject {
       w->AltData[10] = std::numeric_limits<qint32>::max();
       w->AltData[20] = std::numeric_limits<qint32>::min();
       w->SmoothAlt[30] = 1e30f;
-      w->PlotNegAlts = true;
+      w->Prefs.PlotNegAlts = true;
       w->DrogueFired = 20;
     });
     row("velocity not finite", [](Window1* w) {

@@ -17,11 +17,11 @@ class PreferencesWindowTest : public QObject {
   TestEnvironment env_;
   AlertRecorder openEventMessages_;  // whatever a new main window's open event says
   Window1* w = nullptr;
-  QList<Preferences::Choices> accepted;
+  QList<PrefsFile::Values> accepted;
 
   // The window on its own, opened on `current`.
-  Preferences* open(const Preferences::Choices& current = {}) {
-    Preferences* p = Preferences::instance(current, [this](const Preferences::Choices& c) { accepted << c; });
+  Preferences* open(const PrefsFile::Values& current = {}) {
+    Preferences* p = Preferences::instance(current, [this](const PrefsFile::Values& c) { accepted << c; });
     p->show();
     return p;
   }
@@ -104,10 +104,10 @@ class PreferencesWindowTest : public QObject {
   void opensWithTheChoicesHanded() {
     QFETCH(bool, on);
     Preferences* p = open({on, on, on, on});
-    QCOMPARE(p->Farenheit, on);
-    QCOMPARE(p->MarkerShow, on);
-    QCOMPARE(p->PrintColor, on);
-    QCOMPARE(p->PlotNegs, on);
+    QCOMPARE(p->Farenheit(), on);
+    QCOMPARE(p->MarkerShow(), on);
+    QCOMPARE(p->PrintColor(), on);
+    QCOMPARE(p->PlotNegs(), on);
     QCOMPARE(p->FarenheitButton()->isChecked(), on);
     QCOMPARE(p->CelsiusButton()->isChecked(), !on);
     QCOMPARE(p->MarkerShowButton()->isChecked(), on);
@@ -132,10 +132,10 @@ class PreferencesWindowTest : public QObject {
 
   void okFromTheMenuChangesTheMainWindow() {
     w = Window1::instance();
-    w->Farenheit = true;
-    w->ShowMarkers = true;
-    w->PrintInColor = true;
-    w->PlotNegAlts = false;
+    w->Prefs.Farenheit = true;
+    w->Prefs.ShowMarkers = true;
+    w->Prefs.PrintInColor = true;
+    w->Prefs.PlotNegAlts = false;
     w->show();
     int paints = 0;
     w->Canvas1()->setPaintHandler([&paints](QPainter&) { ++paints; });
@@ -146,15 +146,15 @@ class PreferencesWindowTest : public QObject {
     p->MarkerHideButton()->click();
     p->BWButton()->click();
     p->NegsYesButton()->click();
-    QVERIFY(!p->Farenheit && !p->MarkerShow && !p->PrintColor && p->PlotNegs);
-    QVERIFY(w->Farenheit && w->ShowMarkers && w->PrintInColor && !w->PlotNegAlts);
+    QVERIFY(!p->Farenheit() && !p->MarkerShow() && !p->PrintColor() && p->PlotNegs());
+    QVERIFY(w->Prefs.Farenheit && w->Prefs.ShowMarkers && w->Prefs.PrintInColor && !w->Prefs.PlotNegAlts);
     QCoreApplication::processEvents();
     paints = 0;
     QTest::keyClick(p, Qt::Key_Return);  // OK is the default button
-    QVERIFY(!w->Farenheit);
-    QVERIFY(!w->ShowMarkers);
-    QVERIFY(!w->PrintInColor);
-    QVERIFY(w->PlotNegAlts);
+    QVERIFY(!w->Prefs.Farenheit);
+    QVERIFY(!w->Prefs.ShowMarkers);
+    QVERIFY(!w->Prefs.PrintInColor);
+    QVERIFY(w->Prefs.PlotNegAlts);
     QVERIFY(!Preferences::existing());
     QTRY_VERIFY(paints > 0);  // the plot is drawn again with the new choices
     // The next opening starts from the main window's choices again.
@@ -163,10 +163,10 @@ class PreferencesWindowTest : public QObject {
 
   void menuShowsTheOpenWindowAsItIs() {
     Preferences* p = openFromMenu();
-    const bool was = p->Farenheit;
+    const bool was = p->Farenheit();
     (was ? p->CelsiusButton() : p->FarenheitButton())->click();
     QCOMPARE(openFromMenu(), p);
-    QCOMPARE(p->Farenheit, !was);
+    QCOMPARE(p->Farenheit(), !was);
   }
 };
 

@@ -229,7 +229,7 @@ class PrintTest : public QObject {
     dialogs.pdfPath = dir_.filePath(QStringLiteral("report.pdf"));
     QVERIFY(w->_FilePrint_Action());
     QCOMPARE(log, (QStringList{"page setup", "print"}));
-    QVERIFY(!w->PageSetupString.isEmpty());
+    QVERIFY(!w->Prefs.PageSetupString.isEmpty());
     QFile pdf(dialogs.pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

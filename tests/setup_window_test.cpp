@@ -867,13 +867,13 @@ class SetupWindowTest : public QObject {
     // From Altimeter > Setup, with a page setup saved in the preferences.
     Window1* w = bench->openWindow();
     w->PageSettings.reset();
-    w->PageSetupString = pageSetupTextFor(QPageSize::A5);
+    w->Prefs.PageSetupString = pageSetupTextFor(QPageSize::A5);
     w->WritePrefs();
     QFile prefs(PrefsFile::filePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     const QByteArray prefsBefore = prefs.readAll();
     prefs.close();
-    const QString setupBefore = w->PageSetupString;
+    const QString setupBefore = w->Prefs.PageSetupString;
 
     QVERIFY(w->_AltimeterSetup_Action());
     SetupWindow* s = SetupWindow::existing();
@@ -893,7 +893,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(w->PageSettings);
     QCOMPARE(w->PageSettings->pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(w->PageSettings->pageLayout().pageSize().id(), QPageSize::A4);
-    QCOMPARE(w->PageSetupString, setupBefore);
+    QCOMPARE(w->Prefs.PageSetupString, setupBefore);
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QCOMPARE(prefs.readAll(), prefsBefore);
 

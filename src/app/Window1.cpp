@@ -339,12 +339,9 @@ void Window1::Event_Open() {
   GotData = false;
   link_->forgetPort();
   NumSamps = 0;
-  Farenheit = true;
-  PrintInColor = true;
-  ShowMarkers = true;
-  PlotNegAlts = false;
-  PageSetupString.clear();
-  setContentSize(768, 626);
+  // The display choices, the page setup and the size the program starts from.
+  Prefs = PrefsFile::Values();
+  setContentSize(Prefs.width, Prefs.height);
 
   const PrefsFile::Reading prefs = ReadPrefs();
   switch (prefs.outcome) {
@@ -371,28 +368,11 @@ void Window1::Event_Open() {
 }
 
 PrefsFile::Reading Window1::ReadPrefs() {
-  const PrefsFile::Reading r = PrefsFile::read(prefsValues());
+  const PrefsFile::Reading r = PrefsFile::read(Prefs);
   if (r.outcome != PrefsFile::Outcome::Read) return r;
-  const PrefsFile::Values& v = r.values;
-  Farenheit = v.Farenheit;
-  PrintInColor = v.PrintInColor;
-  ShowMarkers = v.ShowMarkers;
-  PlotNegAlts = v.PlotNegAlts;
-  PageSetupString = v.PageSetupString;
-  setContentSize(v.width, v.height);
+  Prefs = r.values;
+  setContentSize(Prefs.width, Prefs.height);
   return r;
-}
-
-PrefsFile::Values Window1::prefsValues() const {
-  PrefsFile::Values v;
-  v.Farenheit = Farenheit;
-  v.PrintInColor = PrintInColor;
-  v.ShowMarkers = ShowMarkers;
-  v.PlotNegAlts = PlotNegAlts;
-  v.width = contentSize().width();
-  v.height = contentSize().height();
-  v.PageSetupString = PageSetupString;
-  return v;
 }
 
 void Window1::startSerialPort(const QString& savedPortName) {
@@ -481,7 +461,9 @@ void Window1::WritePrefs() {
   // current list may name another device or none.
   const QString opened = PortChosen() ? Serial1_->openedName() : QString();
   const QString port = opened.isEmpty() ? PrefsFile::kNoPortSelected : opened;
-  PrefsFile::write(PrefsFile::serialise(prefsValues(), port));  // failure passes silently
+  Prefs.width = contentSize().width();
+  Prefs.height = contentSize().height();
+  PrefsFile::write(PrefsFile::serialise(Prefs, port));  // failure passes silently
 }
 
 bool Window1::confirmDiscard() {

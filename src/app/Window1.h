@@ -54,13 +54,11 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   bool PortChosen() const;
   qint32 SerPort() const;
 
-  // ---- display and printing choices
-  bool Farenheit = false;
-  bool ShowMarkers = false;
-  bool PlotNegAlts = false;
-  bool PrintInColor = false;
+  // ---- display and printing choices: Farenheit, ShowMarkers, PlotNegAlts, PrintInColor and
+  // PageSetupString, as the preferences file carries them (with the window's size when it was
+  // last read or written). The windows that show them are handed a copy or the one they need.
+  PrefsFile::Values Prefs;
   std::unique_ptr<QPrinter> PageSettings;  // none until first needed
-  QString PageSetupString;
   float SoftRev = 0;
 
   // ---- document state: one object that changes through its own operations; its parts are
@@ -224,9 +222,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   bool _FileSave_Action();
   bool _FileSaveAs_Action();
   bool _EditPreferences_Action();
-  // The Preferences window's OK: the four display choices, the plot and the raw-data table
-  // redrawn in them, the preferences file written.
-  void applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts);
+  // The Preferences window's OK: the four display choices of `chosen`, the plot and the
+  // raw-data table redrawn in them, the preferences file written.
+  void applyDisplayChoices(const PrefsFile::Values& chosen);
   // The flight file reader: with ask, reads the file chosen in the open dialog, otherwise the
   // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
   // when it stopped before that, with TheInFile as it was when the call began.
@@ -259,8 +257,6 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void _CreateControls1();
   // Opens the saved port by name, or leads the user to the port chooser.
   void startSerialPort(const QString& savedPortName);
-  // The settings the preferences file carries, as the window holds them now.
-  PrefsFile::Values prefsValues() const;
   // The reader behind OpenDoc and openDocumentFile: `pick` names the file once the discard
   // confirmation has let it go on (empty: none).
   bool readFlightFile(const std::function<QString()>& pick);

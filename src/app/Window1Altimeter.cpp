@@ -28,6 +28,6 @@ bool Window1::_AltimeterSetup_Action() {
 
 bool Window1::_AltimeterTest_Action() {
   // A menu command that comes while the altimeter is being talked to is passed over.
-  if (!exchangeInProgress()) TestWindow::open(*link_, Farenheit, this);
+  if (!exchangeInProgress()) TestWindow::open(*link_, Prefs.Farenheit, this);
   return true;
 }

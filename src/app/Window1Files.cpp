@@ -38,7 +38,7 @@ bool Window1::_FileSaveAs_Action() {
   // The chosen file becomes the document's only once the flight is safely in it.
   Document.writing(chosen);
   MainWindowView view(*this);
-  FlightDocument::write(view, Farenheit, SoftRev);
+  FlightDocument::write(view, Prefs.Farenheit, SoftRev);
   return true;
 }
 
@@ -46,17 +46,14 @@ bool Window1::_FileSave_Action() {
   if (TheInFile().isEmpty()) return true;
   Document.writing(TheInFile());
   MainWindowView view(*this);
-  if (FlightDocument::savable(DeviceID)) FlightDocument::write(view, Farenheit, SoftRev);
+  if (FlightDocument::savable(DeviceID)) FlightDocument::write(view, Prefs.Farenheit, SoftRev);
   return true;
 }
 
 bool Window1::_EditPreferences_Action() {
-  Preferences::Choices current{Farenheit, ShowMarkers, PrintInColor, PlotNegAlts};
   QPointer<Window1> self(this);
-  Preferences* p = Preferences::instance(current, [self](const Preferences::Choices& chosen) {
-    if (self)
-      self->applyDisplayChoices(chosen.Farenheit, chosen.ShowMarkers, chosen.PrintInColor,
-                                chosen.PlotNegAlts);
+  Preferences* p = Preferences::instance(Prefs, [self](const PrefsFile::Values& chosen) {
+    if (self) self->applyDisplayChoices(chosen);
   });
   p->show();
   p->raise();
@@ -64,11 +61,9 @@ bool Window1::_EditPreferences_Action() {
   return true;
 }
 
-void Window1::applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts) {
-  Farenheit = fahrenheit;
-  ShowMarkers = showMarkers;
-  PrintInColor = printInColor;
-  PlotNegAlts = plotNegAlts;
+void Window1::applyDisplayChoices(const PrefsFile::Values& chosen) {
+  // Only the choices the window edits: the page setup may have changed while it was open.
+  Prefs.takeDisplayChoices(chosen);
   Canvas1()->update();
   updateRawDataTemps();
   WritePrefs();
