@@ -63,6 +63,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
     w->MaxIDrogue = 7;
     w->MaxIMain = 8;
     w->ApogeeText()->setText("PWRLOSS");
+    w->PowerLoss = true;
     w->GroundText()->setText("old ground");
     w->NumSampText()->setText("77");
     w->MaxID()->setText("7A");
@@ -79,6 +80,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
   // The earlier flight is still there, power-loss flag and firing currents included.
   void verifyEarlierFlight() {
     QCOMPARE(w->ApogeeText()->text(), QString("PWRLOSS"));
+    QVERIFY(w->PowerLoss);
     QCOMPARE(w->Apogee, 777);
     QCOMPARE(w->MaxIDrogue, 7);
     QCOMPARE(w->MaxID()->text(), QString("7A"));

@@ -65,6 +65,7 @@ class PlotTest : public QObject {
     w->Prefs.PlotNegAlts = false;
     w->Prefs.Farenheit = false;
     w->ApogeeText()->setText(QString());
+    w->PowerLoss = false;
     w->GotData = false;
   }
 
@@ -226,7 +227,7 @@ class PlotTest : public QObject {
   void firingIndexesOutsideTheDrawnSamplesGetNoMarker() {
     QFETCH(int, index);
     makeFlight(*w, 3, 1000, 1000);
-    w->ApogeeText()->setText(QStringLiteral("pwrloss"));  // compared without regard to case
+    w->PowerLoss = true;
     w->DrogueFired = index;
     w->MainFired = index;
     const auto record = recordCanvas();
@@ -395,6 +396,7 @@ class PlotTest : public QObject {
     row("power loss with one sample", [](Window1* w) {
       makeFlight(*w, 3, 1, 0);
       w->ApogeeText()->setText(QStringLiteral("PWRLOSS"));
+      w->PowerLoss = true;
     });
     row("never left the ground", [](Window1* w) {
       makeFlight(*w, 2, 500, 0);

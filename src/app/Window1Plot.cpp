@@ -10,7 +10,6 @@
 
 #include "app/Canvas.h"
 #include "app/Window1.h"
-#include "app/logic/StatisticsPanel.h"
 #include "plot/Inspector.h"
 #include "plot/PageSetup.h"
 #include "plot/logic/NiceNumbers.h"
@@ -30,7 +29,7 @@ PlotChoices choicesOf(Window1& w) {
                                                      : AuxSeries::Voltage;
   c.fahrenheit = w.Prefs.Farenheit;
   c.plotNegAlts = w.Prefs.PlotNegAlts;
-  c.powerLoss = StatisticsPanel::isPowerLoss(w.ApogeeText()->text());
+  c.powerLoss = w.PowerLoss;
   return c;
 }
 

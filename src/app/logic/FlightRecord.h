@@ -60,4 +60,7 @@ struct FlightRecord {
   qint32 DeviceID = 0;  // model code
   float FirmRev = 0;    // major + minor / 10
   bool GotData = false;
+  // The flight ended by power loss: its apogee label reads "PWRLOSS", it carries an end-marker
+  // sample, and the plots leave out its last two samples.
+  bool PowerLoss = false;
 };

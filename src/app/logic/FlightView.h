@@ -16,7 +16,7 @@ class FlightView {
   virtual FlightRecord& flight() = 0;
   virtual DocumentState& document() = 0;
 
-  // The statistics panel's labels. The apogee label is also the power-loss flag.
+  // The statistics panel's labels.
   enum class Label { Apogee, Ground, NumSamps, MainDep, ApgDel, Model, SerialNumber, FlightNum };
   virtual QString label(Label label) const = 0;
   virtual void setLabel(Label label, const QString& text) = 0;

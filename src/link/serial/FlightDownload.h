@@ -56,6 +56,7 @@ class FlightDownload {
   // What the summary stage read, kept aside until the flight header is accepted, so that a
   // download that stops before leaves the loaded flight and its power-loss flag as they were.
   QString apogeeText_;
+  bool powerLoss_ = false;
   bool apogeeAccepted_ = false;
   enum class CurrentLabels { Unchanged, Show, Hide } currents_ = CurrentLabels::Unchanged;
   qint32 drogueCurrent_ = kNoCurrent;
