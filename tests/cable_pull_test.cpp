@@ -28,6 +28,7 @@
 #include "sim/SimBench.h"
 #include "sim/SimPtyProcess.h"
 #include "support/AlertRecorder.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -168,13 +169,11 @@ class CablePullTest : public QObject {
   void cablePulled_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("messages");
-    const QString notFound = QStringLiteral("Altimeter not found, did you disconnect it?");
-    const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0",
-                                   "Altimeter not responding...."};
+    const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding};
     QStringList selection = {"Error in GFSN data length: 0"};
-    for (int i = 0; i < 9; ++i) selection << notFound;  // five tries of the flight count and slot
+    for (int i = 0; i < 9; ++i) selection << kNotFound;  // five tries of the flight count and slot
     selection << "Altimeter not found, sorry";
-    QTest::newRow("handshake") << "handshake" << QStringList{notFound};
+    QTest::newRow("handshake") << "handshake" << QStringList{kNotFound};
     QTest::newRow("selection") << "selection" << selection;
     QTest::newRow("first block") << "first block" << blockLost;
     QTest::newRow("block 1000") << "block 1000" << blockLost;

@@ -12,6 +12,7 @@
 #include "app/WillDelete.h"
 #include "app/Window1.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -105,7 +106,7 @@ class CommentChangeTest : public QObject {
     QVERIFY(!w->FileChanged());
     bench->sim.setBlockFault(0, SimAltimeter::Fault::Silent);
     w->GetAlt(kSlot);
-    QCOMPARE(bench->alerts.texts.last(), QStringLiteral("Altimeter not responding...."));
+    QCOMPARE(bench->alerts.texts.last(), kNotResponding);
     QVERIFY(!w->GotData);
     QVERIFY(!w->FileChanged());
 

@@ -20,6 +20,7 @@
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"
+#include "support/Messages.h"
 #include "support/PrivateSerialNode.h"
 #include "support/TestEnvironment.h"
 
@@ -112,8 +113,8 @@ class DownloadPtyTest : public QObject {
     sim->setBlockFault(40, SimAltimeter::Fault::PullCable);
     w->DeviceID = 3;
     w->GetAlt(0);
-    QCOMPARE(alerts->texts, (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0",
-                                         "Altimeter not responding...."}));
+    QCOMPARE(alerts->texts,
+             (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding}));
     QVERIFY(!w->GotData);
     QVERIFY(w->windowTitle() != "Untitled");
     QTRY_COMPARE(lost.count(), 1);

@@ -10,6 +10,7 @@
 #include "link/serial/FlightDownload.h"
 #include "sim/SimBench.h"
 #include "support/FakeFlightView.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -96,8 +97,7 @@ class DownloadTargetTest : public QObject {
     useModel(3);
     bench->sim.setFault('q', Sim::Fault::Silent);
     download();
-    QCOMPARE(bench->alerts.texts,
-             (QStringList{"Error in GAQ data length: 0", "Data:", "Altimeter not responding...."}));
+    QCOMPARE(bench->alerts.texts, (QStringList{"Error in GAQ data length: 0", "Data:", kNotResponding}));
     QCOMPARE(view->log, QStringList{"progress window"});
     QVERIFY(!view->record.GotData);
     QCOMPARE(view->label(FlightView::Label::Apogee), QString("PWRLOSS"));

@@ -22,6 +22,7 @@
 #include "plot/render/RawDataTable.h"
 #include "sim/SimBench.h"
 #include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/RecordingSurface.h"
 #include "support/TestEnvironment.h"
 
@@ -29,9 +30,6 @@ namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNoPort = "Error opening port...  Is it in use by another program?";
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
-const QString kNotResponding = "Altimeter not responding....";
 constexpr int kSlot = 12;
 
 QByteArray slotByte() { return QByteArray(1, char(kSlot)); }

@@ -27,6 +27,7 @@
 #include "support/FakeSerialPorts.h"
 #include "support/FlightFileFixtures.h"
 #include "support/MainWindowTesting.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -36,8 +37,6 @@ const QString kCommentCut = QStringLiteral(
     "The comment in this file is longer than 256 KB, so only its first 256 KB was loaded and the rest was "
     "left "
     "out.  The file itself is unchanged; saving this flight writes the shortened comment.");
-const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
-const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
 const QByteArray kHeader = "Zelvane Trovik Preferences File\n";
 
 // A file made of a head, a middle repeated `repeat` times and a tail, made as it is read: a
@@ -344,11 +343,12 @@ class LongInputsTest : public QObject {
   void thePortNameInItsMessage_data() {
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6) << QStringLiteral("tty\u2400S1") + kNotPresent;
+    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6)
+                                << QStringLiteral("tty\u2400S1") + kPortNotPresent;
     const QByteArray p(1000, 'p');
     QTest::newRow("1000 characters") << p
                                      << QString(149, QLatin1Char('p')) + QStringLiteral("\u2026") +
-                                            QString(150, QLatin1Char('p')) + kNotPresent;
+                                            QString(150, QLatin1Char('p')) + kPortNotPresent;
   }
   void thePortNameInItsMessage() {
     QFETCH(QByteArray, port);

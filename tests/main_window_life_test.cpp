@@ -21,6 +21,7 @@
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
 #include "support/MainWindowTesting.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -30,14 +31,11 @@ const QString kFirstRun = QStringLiteral(
     "sure "
     "your Linkbridge USB cable is plugged in, the USB driver is installed, and select it in the next "
     "window.");
-const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
 const QString kNoPorts = QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?");
 const QString kNotSaved = QStringLiteral(
     "Port Not Saved | No port was chosen last time you used the program.  Select OK if you want to choose a "
     "port, "
     "or cancel if you will just be working with saved files.");
-const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
-const QString kCantOpen = QStringLiteral("Can't open selected serial port");
 
 const QByteArray kNoFile = "<no file>";
 const QByteArray kFolder = "<a folder in its place>";
@@ -158,12 +156,12 @@ class MainWindowLifeTest : public QObject {
     QTest::newRow("read, NoPortSelected in other letters, Cancel")
         << savedWith("noportselected") << two << QStringList() << false << QStringList{kNotSaved} << QString()
         << false << -1 << saved << false;
-    QTest::newRow("read, saved port missing")
-        << savedWith("ttyUSB9") << two << QStringList() << true
-        << QStringList{QStringLiteral("ttyUSB9") + kNotPresent} << QString() << false << -1 << saved << true;
+    QTest::newRow("read, saved port missing") << savedWith("ttyUSB9") << two << QStringList() << true
+                                              << QStringList{QStringLiteral("ttyUSB9") + kPortNotPresent}
+                                              << QString() << false << -1 << saved << true;
     QTest::newRow("read, file ends after its header")
         << QByteArray("Zelvane Trovik Preferences File\n") << two << QStringList() << true
-        << QStringList{kNotPresent} << QString() << false << -1 << fresh << true;
+        << QStringList{kPortNotPresent} << QString() << false << -1 << fresh << true;
     QTest::newRow("read, saved port opened")
         << savedWith("ttyUSB0") << two << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0")
         << true << 1 << saved << false;
@@ -230,7 +228,7 @@ class MainWindowLifeTest : public QObject {
     openWith(savedWith("<b>ttyUSB9</b>"), {QStringLiteral("ttyUSB0")});
     Alerts::setSink(recorder);
     QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(shown, QStringLiteral("<b>ttyUSB9</b>") + kNotPresent);
+    QCOMPARE(shown, QStringLiteral("<b>ttyUSB9</b>") + kPortNotPresent);
   }
 
   void openSetsTheStartingValues() {

@@ -15,12 +15,12 @@
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 const QString kNotPresent = QStringLiteral("Not Present");
-const QString kCantOpen = QStringLiteral("Can't open selected serial port");
 const QString kSelectFirst = QStringLiteral("Please select a port from the list first!");
 const QString kNoPorts = QStringLiteral(
     "No Ports were available, so no port is selected.  Please check your cables and make sure the USB driver "

@@ -29,6 +29,7 @@
 #include "link/serial/AltimeterLink.h"
 #include "plot/PageSetup.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrintDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -37,10 +38,6 @@ namespace {
 using Sim = SimAltimeter;
 using Fault = SimAltimeter::Fault;
 
-const QString kNotFoundBox = QStringLiteral(
-    "Altimeter Not Found | No altimeter found.  Check cables, make sure altimeter is ON, and that it is "
-    "beeping the powerup settings.  If you have waited too long and it is silent, turn it OFF, wait 5 "
-    "seconds, turn it back ON, and try again.");
 const QString kWarningBox = QStringLiteral(
     "Apogee Delay Warning | At least one Preset has the Apogee Delay set to a value other than 0.  If you do "
     "this without understanding the consequences, it can damage your rocket.  Do you want to proceed?");

@@ -15,19 +15,13 @@
 #include "app/render/Fonts.h"
 #include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
-const QString kNotFoundBox =
-    "Altimeter Not Found | No altimeter found.  Check cables, make sure altimeter is ON, and that it is "
-    "beeping "
-    "the powerup settings.  If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn "
-    "it "
-    "back ON, and try again.";
 const QString kGood = "Test in progress:  Status good, voltage constant at %1 volts...";
 const QString kHalted = "Test halted:  Status FAIL: %1 volts detected.";
 const QByteArray kCurrentsAsked = QByteArray("\rd") + char(0);

@@ -50,23 +50,39 @@ qint64 SimBench::ticksOf(const std::function<void()>& work) {
   return (clock.nowUs() - start) * 60 / VirtualClock::kUsPerSecond;
 }
 
-QWidget* SimBench::host(int index) {
-  if (host_) return host_;
-  host_ = new QWidget;
-  host_->setObjectName(QStringLiteral("host"));
-  link_ = new AltimeterLink(host_);
-  auto* connection = new SerialConnection(host_);
+void SimBench::makeLink(int index) {
+  if (owner_) return;
+  owner_ = new QObject;
+  link_ = new AltimeterLink(owner_);
+  auto* connection = new SerialConnection(owner_);
   link_->setConnection(connection);
   QObject::connect(connection, &SerialConnection::DataAvailable, link_, &AltimeterLink::dataAvailable);
   link_->openPort(index);
-  QObject::connect(host_, &QObject::destroyed, [this] {
-    host_ = nullptr;
+  QObject::connect(owner_, &QObject::destroyed, [this] {
+    owner_ = nullptr;
     link_ = nullptr;
   });
+}
+
+AltimeterLink& SimBench::link() {
+  makeLink(0);
+  return *link_;
+}
+
+QWidget* SimBench::host(int index) {
+  if (host_) return host_;
+  makeLink(index);
+  host_ = new QWidget;
+  host_->setObjectName(QStringLiteral("host"));
+  owner_->setParent(host_);
+  QObject::connect(host_, &QObject::destroyed, [this] { host_ = nullptr; });
   return host_;
 }
 
 void SimBench::dropHost() {
-  delete host_;
+  if (host_)
+    delete host_;
+  else
+    delete owner_;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

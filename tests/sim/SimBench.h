@@ -36,20 +36,22 @@ class SimBench {
   // Closes the main window if one is open and lets it be destroyed.
   static void closeWindow();
 
-  // A stand-in for the main window, for windows and classes that are handed the link: a hidden
-  // widget that owns a link over a connection of its own, opened on port `index` with the port
-  // chosen. Windows handed the link take the widget as their parent; destroying it (dropHost)
-  // is the main window going.
+  // A link of its own, as the main window holds one, for the link's tests and for the windows
+  // and classes that are handed the link: over a connection of its own, opened on port `index`
+  // (0 when link() comes first) with the port chosen, and owned by a stand-in for the main
+  // window. host() is that stand-in as a hidden widget, for windows that take it as their
+  // parent. Dropping it (dropHost) is the main window going.
+  AltimeterLink& link();
   QWidget* host(int index = 0);
-  AltimeterLink& link() {
-    host();
-    return *link_;
-  }
   void dropHost();
   // The virtual ticks that `work` takes.
   qint64 ticksOf(const std::function<void()>& work);
 
  private:
+  // Makes the link and its owner when there are none yet.
+  void makeLink(int index);
+
+  QObject* owner_ = nullptr;  // owns the link and its connection; a child of host_ once there is one
   QWidget* host_ = nullptr;
   AltimeterLink* link_ = nullptr;
 };
