@@ -1,11 +1,8 @@
 // The download against a fake main window, with no window at all: what it writes into the
-// flight view, in what order, and what a failed transfer leaves alone. And the progress
-// window on its own.
-#include <QProgressBar>
+// flight view, in what order, and what a failed transfer leaves alone.
 #include <QtTest>
 #include <memory>
 
-#include "link/ProgWind.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/FlightDownload.h"
 #include "sim/SimBench.h"
@@ -118,25 +115,6 @@ class DownloadTargetTest : public QObject {
     QVERIFY(!view->record.GotData);
     QVERIFY(!view->log.contains("raw data"));
     QVERIFY(!view->doc.FileChanged());
-  }
-
-  void progressWindow() {
-    QWidget parent;
-    ProgWind* p = ProgWind::instance(&parent);
-    QVERIFY(p->isVisible() && p->isModal());
-    QCOMPARE(p->parentWidget(), &parent);
-    QCOMPARE(p->windowTitle(), QString("Acquiring..."));
-    QCOMPARE(p->size(), QSize(214, 70));
-    QCOMPARE(p->minimumSize(), p->maximumSize());
-    QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(p->ProgBar()->geometry(), QRect(20, 25, 167, 20));
-    QCOMPARE(p->ProgBar()->value(), 0);
-    QCOMPARE(p->ProgBar()->maximum(), 100);
-    // Only its caller closes it: Escape does nothing.
-    QTest::keyClick(p, Qt::Key_Escape);
-    QCOMPARE(ProgWind::existing(), p);
-    p->close();
-    QVERIFY(!ProgWind::existing());
   }
 };
 

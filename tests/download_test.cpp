@@ -463,6 +463,26 @@ class DownloadTest : public QObject, MainWindowOnSim {
     QCOMPARE(bench->sim.received(), summaryBytes(3) + transferBytes(76));
     QVERIFY(bench->alerts.texts.isEmpty());
   }
+
+  // The progress window on its own.
+  void progressWindow() {
+    QWidget parent;
+    ProgWind* p = ProgWind::instance(&parent);
+    QVERIFY(p->isVisible() && p->isModal());
+    QCOMPARE(p->parentWidget(), &parent);
+    QCOMPARE(p->windowTitle(), QString("Acquiring..."));
+    QCOMPARE(p->size(), QSize(214, 70));
+    QCOMPARE(p->minimumSize(), p->maximumSize());
+    QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(p->ProgBar()->geometry(), QRect(20, 25, 167, 20));
+    QCOMPARE(p->ProgBar()->value(), 0);
+    QCOMPARE(p->ProgBar()->maximum(), 100);
+    // Only its caller closes it: Escape does nothing.
+    QTest::keyClick(p, Qt::Key_Escape);
+    QCOMPARE(ProgWind::existing(), p);
+    p->close();
+    QVERIFY(!ProgWind::existing());
+  }
 };
 
 QTEST_MAIN(DownloadTest)

@@ -29,6 +29,7 @@
 #include "link/logic/SerialPortList.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
+#include "link/serial/SystemSerialPorts.h"
 
 namespace {
 
@@ -376,7 +377,7 @@ PrefsFile::Reading Window1::ReadPrefs() {
 }
 
 void Window1::startSerialPort(const QString& savedPortName) {
-  const SerialPortList& ports = SerialPortList::system();
+  const SerialPortList& ports = SerialPorts::system();
   if (ports.count() < 1) {
     MsgBox(QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?"));
     showPortChooser();

@@ -10,6 +10,7 @@
 #include "app/render/Fonts.h"
 #include "link/logic/PortOwner.h"
 #include "link/logic/SerialPortList.h"
+#include "link/serial/SystemSerialPorts.h"
 
 // A dialog of the main window: it does not keep the program running once that window has
 // closed, and goes with it.
@@ -71,12 +72,12 @@ void PortSelectWindow::_CreateControls0() {
 }
 
 void PortSelectWindow::Event_Open() {
-  chooser_.open(port_, SerialPortList::system());
+  chooser_.open(port_, SerialPorts::system());
   ScanForPorts();
 }
 
 void PortSelectWindow::ScanForPorts() {
-  const PortChooser::Buttons b = chooser_.scan(SerialPortList::system());
+  const PortChooser::Buttons b = chooser_.scan(SerialPorts::system());
   // One group, but a button of an exclusive group cannot be cleared on its own.
   group_->setExclusive(false);
   for (int k = 0; k < PortChooser::kButtons; ++k) {
@@ -87,10 +88,10 @@ void PortSelectWindow::ScanForPorts() {
   group_->setExclusive(true);
 }
 
-void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPortList::system()); }
+void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPorts::system()); }
 
 void PortSelectWindow::PortOK_Action() {
-  const PortChooser::OkResult r = chooser_.ok(port_, SerialPortList::system());
+  const PortChooser::OkResult r = chooser_.ok(port_, SerialPorts::system());
   if (r.writePrefs && writePrefs_) writePrefs_();
   if (!r.message.isEmpty()) MsgBox(r.message);
   if (r.closeWindow) close();

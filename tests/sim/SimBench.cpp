@@ -1,11 +1,7 @@
 #include "sim/SimBench.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWidget>
 
-#include "app/Window1.h"
-#include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 
@@ -15,33 +11,8 @@ SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames
 
 SimBench::~SimBench() {
   dropHost();
-  closeWindow();
+  if (closeMainWindow_) closeMainWindow_();
   SerialTransports::setFactory({});
-}
-
-Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
-  Window1* w = Window1::instance();
-  if (PortSelectWindow* chooser = PortSelectWindow::existing()) chooser->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  // Whatever port an earlier window saved and this one reopened, it starts with none.
-  w->Serial1()->close();
-  w->link()->forgetPort();
-  alerts.texts.clear();
-  return w;
-}
-
-Window1* SimBench::openWindow(int index) {
-  Window1* w = mainWindow();
-  w->link()->openPort(index);
-  return w;
-}
-
-void SimBench::closeWindow() {
-  if (Window1* w = Window1::existing()) {
-    w->Document.reset();
-    w->close();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 qint64 SimBench::ticksOf(const std::function<void()>& work) {
@@ -53,6 +24,7 @@ qint64 SimBench::ticksOf(const std::function<void()>& work) {
 void SimBench::makeLink(int index) {
   if (owner_) return;
   owner_ = new QObject;
+  top_ = owner_;
   link_ = new AltimeterLink(owner_);
   auto* connection = new SerialConnection(owner_);
   link_->setConnection(connection);
@@ -69,20 +41,7 @@ AltimeterLink& SimBench::link() {
   return *link_;
 }
 
-QWidget* SimBench::host(int index) {
-  if (host_) return host_;
-  makeLink(index);
-  host_ = new QWidget;
-  host_->setObjectName(QStringLiteral("host"));
-  owner_->setParent(host_);
-  QObject::connect(host_, &QObject::destroyed, [this] { host_ = nullptr; });
-  return host_;
-}
-
 void SimBench::dropHost() {
-  if (host_)
-    delete host_;
-  else
-    delete owner_;
+  delete top_.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
