@@ -1,8 +1,9 @@
 #pragma once
-// The main window: the hub that owns the flight record, the serial connection, the document
-// state and the display choices, and holds every menu handler. Operations that belong to the
-// plot, the link, the flight files or the altimeter windows keep their names here, but their
-// bodies live in those folders and delegate to their own classes.
+// The main window: the hub that owns the flight record, the serial connection and its link, the
+// document state and the display choices, and holds every menu handler. Operations that belong
+// to the plot, the link, the flight files or the altimeter windows keep their names here; their
+// bodies, in Window1Plot.cpp, Window1Link.cpp, Window1Files.cpp and Window1Altimeter.cpp beside
+// this file, are a few lines each that hand those folders' classes what they need.
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -160,7 +161,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // or put off; a close put off by an exchange quits once it is carried out.
   bool closeToQuit();
 
-  // ---- plot, raw-data window and printing (src/plot)
+  // ---- plot, raw-data window and printing (Window1Plot.cpp, over src/plot)
   // Empties the raw-data table and adds the rows of samples 0 to NumSamps - 1. A flight read
   // from a file shows its temperatures without the firing-marker steps.
   void refillRawDataTable(bool fromFile);
@@ -186,7 +187,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   double exp10(double e) const;
   double log10(double x) const;
 
-  // ---- altimeter link and download (src/link)
+  // ---- altimeter link and download (Window1Link.cpp, over src/link)
   // Shows the serial port chooser with the non-waiting show.
   void showPortChooser();
   // True while an exchange with the altimeter waits.
@@ -217,7 +218,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // window of the model; returns DeleteOK.
   bool _DataAcquire_Action();
 
-  // ---- flight files and preferences window (src/files)
+  // ---- flight files and preferences window (Window1Files.cpp, over src/files)
   bool _FileOpen_Action();
   bool _FileSave_Action();
   bool _FileSaveAs_Action();
@@ -233,7 +234,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // document's only once the reader has opened it.
   void openDocumentFile(const QString& path);
 
-  // ---- altimeter setup, beeper and test (src/altimeter)
+  // ---- altimeter setup, beeper and test (Window1Altimeter.cpp, over src/altimeter)
   bool _AltimeterSetup_Action();
   bool _AltimeterTest_Action();
 

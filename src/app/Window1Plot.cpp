@@ -1,5 +1,6 @@
-// The main window's operations that belong to this folder: the plot canvas and its series
-// controls, the raw-data window, page setup and printing.
+// The main window's operations of the plot: the plot canvas and its series controls, the
+// raw-data window, page setup and printing. The drawing, the table and the dialogs are
+// src/plot's; this hands them the flight and the display choices.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's document: the flight's name and file, whether it has unsaved changes, the
+// The document: the flight's name and file, whether it has unsaved changes, the
 // discard confirmation's answer, and the window title that follows from them. Its parts are
 // read under their own names and change only through the operations below, so the title never
 // disagrees with the rest.
@@ -21,7 +21,7 @@ class DocumentState {
   bool DeleteOK() const { return deleteOK_; }             // the discard confirmation's answer
 
   const QString& title() const { return title_; }
-  // Called with the new title whenever it changes (the main window shows it).
+  // Called with the new title whenever it changes (the window that shows it).
   void onTitle(std::function<void(const QString&)> show) { showTitle_ = std::move(show); }
 
   // A fresh start: no name, no file, nothing to save, the program's name in the title.

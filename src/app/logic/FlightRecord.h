@@ -1,5 +1,5 @@
 #pragma once
-// One flight as the main window holds it. The arrays are allocated once, at their full size,
+// One flight: its samples and its figures. The arrays are allocated once, at their full size,
 // and never grow: every writer must stay below kSampleCapacity.
 
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #pragma once
-// What the main window shows of a flight, as the download and the flight file reader fill it:
-// the flight record, the statistics panel's labels, the firing-current labels, the comment,
-// the raw-data table and the document. The main window implements it over its controls;
-// tests implement it over plain values.
+// What shows a flight, as the download and the flight file reader fill it: the flight record,
+// the statistics panel's labels, the firing-current labels, the comment, the raw-data table and
+// the document. The window that shows the flight implements it over its controls; tests
+// implement it over plain values.
 
 #include <QString>
 

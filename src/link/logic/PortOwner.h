@@ -10,20 +10,19 @@ class PortOwner {
  public:
   virtual ~PortOwner() = default;
 
-  // PortChosen: a port is chosen and open (or lost with its device, to be opened again by its
-  // name).
+  // A port is chosen: open, or lost with its device and to be opened again by its name.
   virtual bool portChosen() const = 0;
-  // SerPort: the chosen port's index in the system's list, -1 for none; meaningful only while
-  // one is chosen.
+  // The chosen port's index in the system's list, -1 for none; meaningful only while one is
+  // chosen.
   virtual qint32 serPort() const = 0;
 
   // Opens entry `index` of the system's list. Opened: it is the chosen port. Not opened: none
-  // is chosen, and SerPort keeps the index chosen before, so that opening that port again
+  // is chosen, and serPort() keeps the index chosen before, so that opening that port again
   // later is no change of port.
   virtual bool openPort(int index) = 0;
-  // None is chosen; SerPort and the connection are left as they are.
+  // None is chosen; the index and the connection are left as they are.
   virtual void dropPort() = 0;
-  // None is chosen and none is remembered: SerPort is -1.
+  // None is chosen and none is remembered: the index is -1.
   virtual void forgetPort() = 0;
 
   // What a port that does not open is told with.

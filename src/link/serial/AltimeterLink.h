@@ -1,9 +1,10 @@
 #pragma once
-// The conversation with the altimeter over the main window's connection and receive buffer:
-// the tick waits, the input discard, the wake-up handshake, the exchange with its length check
-// and messages, every exchange the main window offers, and the rule of one exchange at a time.
+// The conversation with the altimeter over one serial connection and one receive buffer: the
+// port state, the tick waits, the input discard, the wake-up handshake, the exchange with its
+// length check and messages, every exchange with the altimeter, and the rule of one exchange at
+// a time.
 //
-// Waits let events run, so anything may happen while one lasts: the main window or the window
+// Waits let events run, so anything may happen while one lasts: the link's owner or the window
 // that asked may close and be destroyed, the port may be closed or opened anew. Every primitive
 // that waits therefore returns false when the exchange must stop at once because the link, its
 // owner or the requester of a session has gone; the caller then returns without touching any
@@ -31,9 +32,8 @@ class SerialConnection;
 class AltimeterLink : public QObject, public PortOwner {
   Q_OBJECT
  public:
-  // `owner` is the main window; the link becomes its child and ends every exchange once the
-  // owner has gone. The link holds the receive buffer and the port state; it talks over
-  // the connection it is given, the main window's Serial1.
+  // The link becomes the child of `owner` and ends every exchange once the owner has gone. It
+  // holds the receive buffer and the port state, and talks over the connection it is given.
   explicit AltimeterLink(QObject* owner);
   ~AltimeterLink() override;
   void setConnection(SerialConnection* connection) { connection_ = connection; }
@@ -78,9 +78,10 @@ class AltimeterLink : public QObject, public PortOwner {
   // LinkBytes::kNoPortMessage), wakes the altimeter, discards, sends and polls, and stops as soon
   // as a primitive returns false.
   //
-  // Serial1_DataAvailable: appends every byte pending on the port to the receive buffer.
+  // The connection's data-available event: appends every byte pending on the port to the
+  // receive buffer.
   void dataAvailable();
-  // TheRXData: the receive buffer every exchange empties before it sends and reads after.
+  // The receive buffer, which every exchange empties before it sends and reads after.
   QByteArray& rxData() { return rx_; }
 
   enum class Wake { Answered, NoAnswer, NoPort, Ended };
@@ -128,7 +129,7 @@ class AltimeterLink : public QObject, public PortOwner {
   // receive buffer holds exactly the reply.
   Outcome exchange(const Exchange& x);
 
-  // ---- the exchanges of the main window
+  // ---- the exchanges
   //
   // `ok`, where offered, tells a failed exchange from a reply that gives the same value as a
   // failure does (a serial number 0, a setting holding 0); for GetSetting it also says that the
