@@ -1,8 +1,11 @@
 // The cable pulled out under the program, through the real serial port code, with the simulated
 // altimeter on a pseudo-terminal in a process of its own: in the handshake, in the
-// flight-selection window's opening, at the first block, at block 1000 and at the end command.
-// After each, the messages; the processor time the idle program then takes over 10 s; and, once
-// the altimeter is back on the same path, a download without the port chooser.
+// flight-selection window's opening, at the first block, at block 1000, at the end command, while
+// the program is idle, in the setup window's read and in the voltage watch. Pulling closes the
+// terminal's other end, so the program's port hangs up as an unplugged adapter's does: reads
+// give end-of-file and the line reports a hang-up. After each, the messages; the processor time
+// the idle program then takes over 10 s; and, once the altimeter is back on the same path, the
+// next conversation of the window that was open and a download without the port chooser.
 //
 // Each case runs in a process of its own, all of them at once, since each watches its idle
 // program for 10 s. The port is a symbolic link that follows the pseudo-terminal, so that a new
@@ -13,7 +16,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +26,8 @@
 #include <map>
 #include <memory>
 
+#include "altimeter/SetupWindow.h"
+#include "altimeter/TestWindow.h"
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
@@ -35,22 +42,51 @@ namespace {
 
 using Fault = SimAltimeter::Fault;
 
+// What the program is doing when the cable goes.
+enum class Doing {
+  Download,  // the download itself
+  Acquire,   // Data > Acquire
+  Idle,      // nothing: the main window waits for the user
+  Setup,     // Altimeter > Setup, reading the altimeter
+  Watch,     // Altimeter > Test, the voltage watch running
+};
+
 struct Case {
   const char* name;
   int samples;  // of the flight in slot 0
   std::function<void(SimAltimeter&)> pull;
-  bool throughTheMenu;  // Data > Acquire, else the download itself
+  Doing doing;
 };
+
+// From the `n`-th answer to `letter` on, the cable goes as the altimeter hears the command.
+std::function<void(SimAltimeter&)> pullAtCommand(char letter, int n) {
+  return [letter, n](SimAltimeter& a) {
+    auto count = std::make_shared<int>(0);
+    a.onCommand(SimAltimeter::kAwake, letter, [letter, n, count](SimAltimeter& s) {
+      if (++*count == n) s.setFault(letter, Fault::PullCable, 1, 1);
+    });
+  };
+}
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"handshake", 200, [](SimAltimeter& a) { a.setFault('\r', Fault::PullCable, 1, 1); }, false},
-      {"selection", 200, [](SimAltimeter& a) { a.setFault('f', Fault::PullCable, 1, 1); }, true},
-      {"first block", 200, [](SimAltimeter& a) { a.setBlockFault(0, Fault::PullCable); }, false},
-      {"block 1000", 8100, [](SimAltimeter& a) { a.setBlockFault(1000, Fault::PullCable); }, false},
-      {"end command", 200, [](SimAltimeter& a) { a.setFault('e', Fault::PullCable, 1, 1); }, false},
+      {"handshake", 200, [](SimAltimeter& a) { a.setFault('\r', Fault::PullCable, 1, 1); }, Doing::Download},
+      {"selection", 200, [](SimAltimeter& a) { a.setFault('f', Fault::PullCable, 1, 1); }, Doing::Acquire},
+      {"first block", 200, [](SimAltimeter& a) { a.setBlockFault(0, Fault::PullCable); }, Doing::Download},
+      {"block 1000", 8100, [](SimAltimeter& a) { a.setBlockFault(1000, Fault::PullCable); }, Doing::Download},
+      {"end command", 200, [](SimAltimeter& a) { a.setFault('e', Fault::PullCable, 1, 1); }, Doing::Download},
+      {"idle", 200, {}, Doing::Idle},
+      {"setup read", 200, pullAtCommand('m', 4), Doing::Setup},
+      {"voltage watch", 200, pullAtCommand('v', 5), Doing::Watch},
   };
   return all;
+}
+
+// Lets the event loop run for `ms`, as a user who waits.
+void runEvents(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 constexpr int kAfterSamples = 120;  // the flight in slot 1, downloaded once the cable is back
@@ -80,7 +116,7 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
         a.flights[1] = SimAltimeter::generateFlight(shape);
         a.flightCount = 20;
         a.newestSlot = 3;
-        c.pull(a);
+        if (c.pull) c.pull(a);
       },
       linkPath);
   TestEnvironment env;
@@ -92,14 +128,37 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   w->link()->openPort(0);
   if (!w->PortChosen()) return 3;
 
-  if (c.throughTheMenu) {
-    w->Event_EnableMenuItems();
-    w->DataAcquire()->trigger();
-  } else {
-    w->DeviceID = 3;
-    w->GetAlt(0);
+  w->Event_EnableMenuItems();
+  switch (c.doing) {
+    case Doing::Download:
+      w->DeviceID = 3;
+      w->GetAlt(0);
+      break;
+    case Doing::Acquire:
+      w->DataAcquire()->trigger();
+      break;
+    case Doing::Idle:
+      QCoreApplication::processEvents();
+      sim.pullCable();
+      break;
+    case Doing::Setup:
+      w->AltimeterSetup()->trigger();
+      if (SetupWindow* s = SetupWindow::existing()) say("status", s->StatusMsg()->text());
+      break;
+    case Doing::Watch: {
+      w->AltimeterTest()->trigger();
+      TestWindow* t = TestWindow::existing();
+      if (!t) return 6;
+      t->VoltTestButton()->click();
+      QElapsedTimer watching;
+      watching.start();
+      while (TestWindow::existing() && t->DoVoltTest && watching.elapsed() < 10000) runEvents(10);
+      if (TestWindow::existing()) say("status", t->VoltTestResult()->text());
+      break;
+    }
   }
-  QCoreApplication::processEvents();
+  // Time for the hang-up to be seen by a program that is not talking to the altimeter.
+  runEvents(300);
   for (const QString& m : alerts.texts) say("message", m);
   say("port", w->Serial1()->transport().isOpen() ? "open" : "closed");
   say("chosen", w->PortChosen() ? "yes" : "no");
@@ -114,6 +173,19 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
 
   if (!sim.plugIn()) return 4;
   alerts.texts.clear();
+  // The next conversation of the window that is open, then that window closed.
+  if (SetupWindow* s = SetupWindow::existing()) {
+    s->RefreshButton()->click();
+    say("next", s->StatusMsg()->text());
+    s->CancelButton()->click();
+  }
+  if (TestWindow* t = TestWindow::existing()) {
+    t->VoltTestButton()->click();
+    runEvents(500);
+    say("next", t->VoltTestResult()->text());
+    t->CloseButton()->click();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   w->DeviceID = 3;
   w->GetAlt(1);
   for (const QString& m : alerts.texts) say("after", m);
@@ -169,24 +241,40 @@ class CablePullTest : public QObject {
   void cablePulled_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("status");  // of the window that was open, once the cable went
+    QTest::addColumn<QString>("next");    // its status after its next conversation
     const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding};
     QStringList selection = {"Error in GFSN data length: 0"};
     for (int i = 0; i < 9; ++i) selection << kNotFound;  // five tries of the flight count and slot
     selection << "Altimeter not found, sorry";
-    QTest::newRow("handshake") << "handshake" << QStringList{kNotFound};
-    QTest::newRow("selection") << "selection" << selection;
-    QTest::newRow("first block") << "first block" << blockLost;
-    QTest::newRow("block 1000") << "block 1000" << blockLost;
-    QTest::newRow("end command") << "end command" << QStringList();  // every block was in
+    QTest::newRow("handshake") << "handshake" << QStringList{kNotFound} << QString() << QString();
+    QTest::newRow("selection") << "selection" << selection << QString() << QString();
+    QTest::newRow("first block") << "first block" << blockLost << QString() << QString();
+    QTest::newRow("block 1000") << "block 1000" << blockLost << QString() << QString();
+    QTest::newRow("end command") << "end command" << QStringList() << QString()
+                                 << QString();  // every block was in
+    QTest::newRow("idle") << "idle" << QStringList() << QString() << QString();
+    // The read stops at its one failure on the lost port.
+    QTest::newRow("setup read") << "setup read" << QStringList{"Error in GS data length: 0"}
+                                << "Not read: Main 4-9, Apogee Delay 4-9"
+                                << "Ready to accept changes.";
+    QTest::newRow("voltage watch") << "voltage watch" << QStringList{"Error in GV data length: 0"}
+                                   << "Test halted:  no voltage reading from the altimeter."
+                                   << "Test in progress:  Status good, voltage constant at 9.0 volts...";
   }
-  // The messages as on a line that went silent; the port closed at once but still chosen; the
-  // idle program asleep; and the next download opens the port again by its name and works.
+  // The messages as on a line that went silent, one failure for an action of a window; the port
+  // closed at once but still chosen; the idle program asleep (at most 1 % of a core); and the
+  // next conversation opens the port again by its name and works.
   void cablePulled() {
     QFETCH(QString, name);
     QFETCH(QStringList, messages);
+    QFETCH(QString, status);
+    QFETCH(QString, next);
     const Seen& s = seen_[name];
     QVERIFY2(s.lines.count("done"), qPrintable(s.output));
     QCOMPARE(s.all("message"), messages);
+    QCOMPARE(s.one("status"), status);
+    QCOMPARE(s.one("next"), next);
     QCOMPARE(s.one("port"), QString("closed"));
     QCOMPARE(s.one("chosen"), QString("yes"));
     const double idle = s.one("idle").toDouble();

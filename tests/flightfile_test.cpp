@@ -9,6 +9,7 @@
 #include "app/logic/Format.h"
 #include "app/logic/StatisticsPanel.h"
 #include "app/logic/Temperature.h"
+#include "app/logic/TextNumbers.h"
 #include "files/logic/FlightFileLines.h"
 #include "support/FlightFileFixtures.h"
 
@@ -267,6 +268,41 @@ class FlightFileTest : public QObject {
     QCOMPARE(r.VoltData[0], volt);
   }
 
+  // Values beyond a double's range (400 digits, no exponent) are held to 32 bits as every other
+  // large value is, not read as 0; the rest of the file reads as before.
+  void numbersTooLongForADouble_data() {
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("sign");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("apogeeText");
+    QTest::newRow("Celsius") << QByteArray("C") << QByteArray() << 2147483647 << "2147483647' AGL";
+    QTest::newRow("Fahrenheit") << QByteArray("F") << QByteArray() << 2147483647 << "2147483647' AGL";
+    QTest::newRow("negative") << QByteArray("C") << QByteArray("-") << -2147483647 - 1 << "-2147483648' AGL";
+  }
+  void numbersTooLongForADouble() {
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, sign);
+    QFETCH(int, held);
+    QFETCH(QString, apogeeText);
+    const QByteArray digits = sign + QByteArray(400, '9');
+    QByteArray bytes = golden(3);
+    bytes.replace("Apogee: 12345' AGL", "Apogee: " + digits + "' AGL");
+    bytes.replace("Ground Elevation: 0' MSL", "Ground Elevation: " + digits + "' MSL");
+    bytes.replace("0.10, 2500, 1501, 21.00, 9.00", "0.10, " + digits + ", 1501, " + digits + ", 9.00");
+    bytes.replace("Temperature (C)", "Temperature (" + unit + ")");
+    FlightRecord r;
+    QVERIFY(readBytes(bytes, r).loaded);
+    QCOMPARE(r.Apogee, held);
+    QCOMPARE(r.Ground, held);
+    QCOMPARE(r.AltData[2], held);
+    QCOMPARE(r.TempData[2], held);
+    QCOMPARE(r.VoltData[2], 90);
+    QCOMPARE(r.NumSamps, 6);
+    QCOMPARE(r.AltData[1], 100);
+    QCOMPARE(r.AltData[3], 12345);
+    QCOMPARE(StatisticsPanel::ofFlightRead(r, false).apogee, apogeeText);
+  }
+
   void lineEnds_data() {
     QTest::addColumn<QByteArray>("end");
     QTest::newRow("LF") << QByteArray("\n");
@@ -416,7 +452,7 @@ class FlightFileTest : public QObject {
   void leadingValue() {
     QFETCH(QByteArray, text);
     QFETCH(double, value);
-    QCOMPARE(FlightFile::leadingValue(text), value);
+    QCOMPARE(leadingNumber(text), value);
   }
 
   void leadingValueRoundsLikeAFullConversion() {
@@ -427,7 +463,7 @@ class FlightFileTest : public QObject {
       QByteArray t = QByteArray::number(qulonglong(seed >> 4)).left(digits);
       t.insert(int((seed >> 32) % quint64(t.size() + 1)), '.');
       bool ok = false;
-      QCOMPARE(FlightFile::leadingValue(t), t.toDouble(&ok));
+      QCOMPARE(leadingNumber(t), t.toDouble(&ok));
     }
   }
 

@@ -181,6 +181,38 @@ class LinkFramingTest : public QObject {
       QCOMPARE(took, 31);
   }
 
+  void sentOnlyWhenItLeft_data() {
+    QTest::addColumn<int>("cable");  // 0 stays in; 1 goes after the byte left; 2 goes as it leaves
+    QTest::addColumn<int>("first");  // what became of the byte, and of the one after it
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("heard");
+    using Sent = AltimeterLink::Sent;
+    QTest::newRow("cable in") << 0 << int(Sent::Out) << int(Sent::Out) << true;
+    QTest::newRow("cable out after it left") << 1 << int(Sent::Out) << int(Sent::Not) << true;
+    QTest::newRow("cable out as it leaves") << 2 << int(Sent::Unknown) << int(Sent::Not) << false;
+  }
+  // A byte counts as sent only when the port took it and it left while the port stayed; the
+  // loss is told to whatever marked its beginning.
+  void sentOnlyWhenItLeft() {
+    QFETCH(int, cable);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, heard);
+    AltimeterLink::Session session(link);
+    QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
+    bench->sim.clearReceived();
+    const quint64 mark = link->lossMark();
+    if (cable > 0)
+      bench->sim.pullCableAtHostByte(1, cable == 1 ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
+    AltimeterLink::Sent sent[2];
+    QVERIFY(link->send('s', 4, &sent[0]));
+    QVERIFY(link->send('x', 4, &sent[1]));
+    QCOMPARE(int(sent[0]), first);
+    QCOMPARE(int(sent[1]), second);
+    QCOMPARE(bench->sim.received().startsWith('s'), heard);
+    QCOMPARE(link->portLostSince(mark), cable > 0);
+  }
+
   // The data-available event appends raw bytes, 128 to 255 included, in order.
   void dataAvailableAppendsRawBytes() {
     link->rxData() = "ab";

@@ -3,6 +3,7 @@
 // Close, the printed settings sheet, the help, and how the window behaves when exchanges fail or
 // while one runs.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -104,6 +105,20 @@ QByteArray readingHeard(const Sim& a, int model) {
     for (int i = 1; i <= 9; ++i)
       b += heard('m', a.mainDeploy.at(i), 2, i) + heard('h', a.apogeeDelay.at(i), 1, i);
   return b;
+}
+
+// A multi-setting update on a model 2 altimeter: Launch Detect 200, Siren Delay 20 and Main1(4)
+// to Main1(9) 1004 to 1009, written in this order, each as a wake-up, its letter, the index byte
+// of a preset and the two value bytes: 38 bytes in all.
+struct Written {
+  char letter;
+  int index;
+  int value;
+};
+QList<Written> multiSettingUpdate() {
+  QList<Written> w{{'l', -1, 200}, {'k', -1, 20}};
+  for (int i = 4; i <= 9; ++i) w << Written{'m', i, 1000 + i};
+  return w;
 }
 
 // Each status text as it is painted on screen, in order.
@@ -595,6 +610,66 @@ class SetupWindowTest : public QObject {
     QVERIFY(!anyFlag(s));
   }
 
+  // A number pasted with more digits than a double holds is the largest of numbers, not 0: it
+  // goes through the field's limits as any large value does.
+  void pastedNumbersTooLongForADouble_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("written");
+    // `count` digits: the first digit (after a sign) and then `digit` again and again.
+    auto digits = [](const char* first, char digit, int count) {
+      return QString::fromLatin1(first) + QString(count - 1, QLatin1Char(digit));
+    };
+    for (int count : {400, 10000}) {
+      auto row = [count](const char* name) -> QTestData& {
+        return QTest::addRow("%s, %d digits", name, count);
+      };
+      row("launch detect") << 3 << 'l' << 0 << digits("2", '2', count) << "300" << 300;
+      row("Wisp launch detect") << 1 << 'l' << 0 << digits("2", '2', count) << "300" << 300;
+      row("powerup delay") << 3 << 'p' << 0 << digits("9", '9', count) << "60" << 60;
+      row("siren delay") << 2 << 'k' << 0 << digits("9", '9', count) << "120" << 120;
+      row("main 1") << 3 << 'm' << 1 << digits("9", '9', count) << "9999" << 9999;
+      row("main 2") << 2 << 'm' << 2 << digits("1", '0', count) << "9999" << 9999;
+      row("apogee delay 5") << 3 << 'h' << 5 << digits("9", '9', count) << "6" << 6;
+    }
+    auto negative = [](const char* name) -> QTestData& {
+      return QTest::addRow("%s, minus and 400 digits", name);
+    };
+    negative("launch detect") << 3 << 'l' << 0 << digits("-2", '2', 400) << "160" << 160;
+    negative("Wisp launch detect") << 1 << 'l' << 0 << digits("-2", '2', 400) << "40" << 40;
+    negative("powerup delay") << 3 << 'p' << 0 << digits("-9", '9', 400) << "0" << 0;
+    negative("siren delay") << 2 << 'k' << 0 << digits("-9", '9', 400) << "0" << 0;
+    negative("main 1") << 3 << 'm' << 1 << digits("-9", '9', 400) << "100" << 100;
+    negative("apogee delay 5") << 3 << 'h' << 5 << digits("-9", '9', 400) << "0" << 0;
+  }
+  void pastedNumbersTooLongForADouble() {
+    QFETCH(int, model);
+    QFETCH(char, letter);
+    QFETCH(int, preset);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(int, written);
+    useModel(model);
+    noApogeeDelays();
+    SetupWindow* s = opened();
+    QLineEdit* field = fieldOf(s, letter, preset);
+    QApplication::clipboard()->setText(pasted);
+    field->selectAll();
+    field->paste();
+    QCOMPARE(field->text(), pasted);
+    s->UpdateButton()->click();
+    QCOMPARE(field->text(), shown);
+    const int width = letter == 'h' ? 1 : 2;
+    QCOMPARE(sim().received(), heard(letter, written, width, preset > 0 ? preset : -1));
+    QCOMPARE(held(sim(), letter, preset), written);
+    QCOMPARE(bench->alerts.texts, letter == 'h' && written > 0 ? QStringList{kWarningBox} : QStringList());
+    QCOMPARE(status->texts, (QStringList{"Updating, please stand by...",
+                                         "Updating Complete.  Out-of-limits values corrected."}));
+  }
+
   // Every field changed: one exchange each, a second after the press, in the writing's order.
   void updateWritesEverythingInOrder() {
     SetupWindow* s = opened();
@@ -750,6 +825,160 @@ class SetupWindowTest : public QObject {
     bench->alerts.answers = {false};
     s->CancelButton()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kCloseBox});
+  }
+
+  // ---- one failure per action on a lost cable
+
+  void cablePulledInTheRead_data() {
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<QByteArray>("exchange");  // the bytes it begins with, as the altimeter hears them
+    QTest::addColumn<int>("byte");             // the byte of it with which the cable goes
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("status");  // empty: the window closed
+    const QString notFound = "Altimeter not found, did you disconnect it?";
+    QTest::newRow("opening: presence test") << false << QByteArray("\ri") << 1 << true
+                                            << QStringList{"DiagCode: 02, 0", kNotFoundBox} << QString();
+    QTest::newRow("opening: siren delay's letter")
+        << false << QByteArray("\rk") << 2 << true << QStringList{"Error in GS data length: 0"}
+        << "Not read: Siren Delay, Powerup Delay, Launch Detect, Telemetry, Preset #, Model, Serial #, "
+           "NumFlights";
+    QTest::newRow("opening: launch detect's write-back")
+        << false << QByteArray("\rl") << 4 << false << QStringList{notFound}
+        << "Not read: Launch Detect, Telemetry, Preset #, "
+           "Model, Serial #, NumFlights";
+    QTest::newRow("opening: main 5's index")
+        << false << QByteArray("\rm\x05") << 3 << true << QStringList{"Error in GS data length: 0"}
+        << "Not read: Main 5-9, Apogee Delay 5-9";
+    QTest::newRow("Refresh: serial number's letter")
+        << true << QByteArray("\rs") << 2 << false << QStringList{"Error in GSN data length: 0"}
+        << "Not read: Serial #, NumFlights, Main 1-9, Apogee Delay 1-9";
+  }
+  // The read stops at the first exchange that failed on the lost port: that exchange's message
+  // alone, and the status names every field it did not read. With the cable back, Refresh reads
+  // them all.
+  void cablePulledInTheRead() {
+    QFETCH(bool, refresh);
+    QFETCH(QByteArray, exchange);
+    QFETCH(int, byte);
+    QFETCH(bool, left);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, status);
+    SetupWindow* s = refresh ? opened() : nullptr;
+    const QByteArray all = QByteArray("\ri\ri\ri") + readingHeard(sim(), 3);
+    sim().pullCableAtHostByte(int(all.indexOf(exchange)) + byte,
+                              left ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
+    if (refresh)
+      s->RefreshButton()->click();
+    else
+      s = open();
+    QCOMPARE(bench->alerts.texts, messages);
+    if (status.isEmpty()) {
+      QVERIFY(!s);
+      return;
+    }
+    QVERIFY(s);
+    QCOMPARE(s->StatusMsg()->toolTip().isEmpty() ? s->StatusMsg()->text() : s->StatusMsg()->toolTip(),
+             status);
+    QVERIFY(!anyFlag(s));
+
+    // Plugged back in a few seconds later (the altimeter has long given up the command it had
+    // begun to hear).
+    bench->clock.advance(3 * VirtualClock::kUsPerSecond);
+    bench->ports.names << "ttyUSB0";
+    bench->alerts.texts.clear();
+    sim().clearReceived();
+    s->RefreshButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(sim().received(), all);
+    QCOMPARE(s->StatusMsg()->text(), kReady);
+  }
+
+  // ---- the cable pulled at each byte of an update
+
+  void cablePulledInTheUpdate_data() {
+    QTest::addColumn<int>("byte");   // of the update, from 1
+    QTest::addColumn<bool>("left");  // the byte left before the cable went, or went with it
+    int n = 0;
+    for (const Written& w : multiSettingUpdate()) {
+      const QByteArray bytes = heard(w.letter, w.value, 2, w.index);
+      for (int k = 0; k < bytes.size(); ++k) {
+        ++n;
+        for (bool left : {true, false})
+          QTest::addRow("byte %d (%c %d, byte %d), %s", n, w.letter, w.index, k + 1,
+                        left ? "after it left" : "while it left")
+              << n << left;
+      }
+    }
+  }
+  // A setting counts as written only when all of its bytes went out. The status counts what the
+  // altimeter does not hold, exactly those flags stay set, the next update writes exactly those
+  // once the cable is back, and Refresh then shows what the altimeter holds.
+  void cablePulledInTheUpdate() {
+    QFETCH(int, byte);
+    QFETCH(bool, left);
+    useModel(2);
+    noApogeeDelays();
+    sim().settings['k'] = 10;
+    SetupWindow* s = opened();
+    const QList<Written> update = multiSettingUpdate();
+    s->LDTBox()->setText("200");
+    s->SirenDelayBox()->setText("20");
+    for (int i = 4; i <= 9; ++i) s->Main1(i)->setText(QString::number(1000 + i));
+
+    // What the row should leave: the setting whose byte it is (the settings before it are
+    // written), and which of its bytes: the wake-up (1), the letter (2), the index (3 of a
+    // preset), the value's high and low bytes. Only a last byte that left makes it written.
+    int setting = 0, at = byte;
+    auto sizeOf = [&](int k) { return int(heard(update[k].letter, 0, 2, update[k].index).size()); };
+    while (at > sizeOf(setting)) at -= sizeOf(setting++);
+    const bool lastByte = at == sizeOf(setting);
+    const int holding = setting + (lastByte && left ? 1 : 0);  // settings the altimeter holds
+    const int missing = int(update.size()) - holding;
+    // One message: the exchange that failed on the lost port; none when nothing was left to write.
+    QStringList messages;
+    if (at == 2 || (at == 3 && update[setting].index >= 0))
+      messages << "Error in GS data length: 0";  // the letter or the index: no reply comes
+    else if (missing > 0)
+      messages << "Altimeter not found, did you disconnect it?";
+
+    sim().pullCableAtHostByte(byte, left ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
+    s->UpdateButton()->click();
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(status->texts.last(), missing == 0 ? QString("Updating Complete.")
+                                   : missing == 1
+                                       ? QString("Update incomplete: 1 setting not written.")
+                                       : QString("Update incomplete: %1 settings not written.").arg(missing));
+    QByteArray rest;
+    for (int k = 0; k < update.size(); ++k) {
+      const Written& w = update[k];
+      QCOMPARE(held(sim(), w.letter, w.index) == w.value, k < holding);
+      const bool flag = w.letter == 'l'   ? s->LDTChanged
+                        : w.letter == 'k' ? s->SDChanged
+                                          : s->MainChanged[w.index];
+      QCOMPARE(flag, k >= holding);
+      if (k >= holding) rest += heard(w.letter, w.value, 2, w.index);
+    }
+    QVERIFY(!s->PUDChanged && !s->TChanged);
+
+    // The cable back in a few seconds later: the next update writes what is missing, and only
+    // that.
+    bench->clock.advance(3 * VirtualClock::kUsPerSecond);
+    bench->ports.names << "ttyUSB0";
+    sim().clearReceived();
+    bench->alerts.texts.clear();
+    s->UpdateButton()->click();
+    QCOMPARE(sim().received(), rest);
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(status->texts.last(),
+             missing == 0 ? QString("Nothing changed, no need to update!") : QString("Updating Complete."));
+    QVERIFY(!anyFlag(s));
+    s->RefreshButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(s->LDTBox()->text(), QString::number(sim().settings['l']));
+    QCOMPARE(s->SirenDelayBox()->text(), QString::number(sim().settings['k']));
+    for (int i = 1; i <= 9; ++i) QCOMPARE(s->Main1(i)->text(), QString::number(sim().mainDeploy[i]));
+    for (const Written& w : update) QCOMPARE(held(sim(), w.letter, w.index), w.value);
   }
 
   // ---- Close

@@ -312,6 +312,72 @@ class SoundWindowTest : public QObject {
     QCOMPARE(int(bench->sim.beepVariable), 228);
   }
 
+  // The cable pulled at a byte of a button's exchanges (the new value is 229, the old 228): a
+  // write counts only when its closing byte went out, and the button stops at the first exchange
+  // that failed on the lost port. With the cable back, Cancel writes the old value.
+  void cableGoneDuringAButton_data() {
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<int>("byte");  // of the button's bytes, from 1
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("heard");
+    QTest::addColumn<int>("holds");
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<bool>("open");
+    const Press update = [](SoundWindow* s) { s->UpdateButton()->click(); };
+    const Press playNew = [](SoundWindow* s) { s->PlayNewButton()->click(); };
+    const Press playOld = [](SoundWindow* s) { s->PlayOldButton()->click(); };
+    const QByteArray write = writeBytes(229);
+    const int closing = int(write.size());
+    QTest::newRow("Update: the closing byte, while it left")
+        << update << closing << false << QStringList{kNotFound} << write.chopped(1) << 228 << false << false;
+    QTest::newRow("Update: the closing byte, after it left")
+        << update << closing << true << QStringList() << write << 229 << false << false;
+    QTest::newRow("Play New: the new value's high byte")
+        << playNew << 6 << true << QStringList{kNotFound} << write.left(6) << 228 << false << true;
+    // The new value went out; the play never came to its closing byte, nor the old value back.
+    QTest::newRow("Play New: the play's mode byte")
+        << playNew << closing + 5 << true << QStringList{kNotFound} << write + playBytes().left(5) << 229
+        << false << true;
+    // The play went out whole; the old value's presence test then finds no port.
+    QTest::newRow("Play New: the play's closing byte")
+        << playNew << closing + 6 << true << QStringList{"DiagCode: 02, 0"} << write + playBytes() << 229
+        << true << false;
+    QTest::newRow("Play Old: its presence test") << playOld << 1 << true << QStringList{"DiagCode: 02, 0"}
+                                                 << QByteArray("\r") << 228 << false << false;
+  }
+  void cableGoneDuringAButton() {
+    QFETCH(Press, press);
+    QFETCH(int, byte);
+    QFETCH(bool, left);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, heard);
+    QFETCH(int, holds);
+    QFETCH(bool, played);
+    QFETCH(bool, open);
+    SoundWindow* s = openOn(228);
+    s->LowerButton()->click();
+    SimAltimeter& sim = bench->sim;
+    sim.pullCableAtHostByte(byte, left ? SimAltimeter::Pull::AfterItLeft : SimAltimeter::Pull::WhileLeaving);
+    press(s);
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(sim.received(), heard);
+    QCOMPARE(int(sim.beepVariable), holds);
+    QCOMPARE(!sim.playedFrequencies.isEmpty(), played);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(bool(SoundWindow::existing()), open);
+    if (!open) return;
+    bench->clock.advance(3 * VirtualClock::kUsPerSecond);
+    bench->ports.names << "ttyUSB0";
+    bench->alerts.texts.clear();
+    sim.clearReceived();
+    s->CancelButton()->click();
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(sim.received(), writeBytes(228));
+    QCOMPARE(int(sim.beepVariable), 228);
+    QVERIFY(!SoundWindow::existing());
+  }
+
   // Play New's second step finds a model 2 on the cable: the window closes and nothing more goes.
   void playNewWhoseAltimeterChanged() {
     SoundWindow* s = openOn(228);

@@ -34,7 +34,15 @@ QStringList texts(const QList<QLabel*>& labels) {
   return t;
 }
 
+const QString kMainMayBeOn =
+    "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
+    "touch the ematch or the wiring.";
+
 }  // namespace
+
+// What a row does to the altimeter's desk before the firing.
+using Cable = std::function<void(SimBench&)>;
+Q_DECLARE_METATYPE(Cable)
 
 class TestWindowTest : public QObject {
   Q_OBJECT
@@ -409,6 +417,102 @@ class TestWindowTest : public QObject {
     QVERIFY(!TestWindow::existing());
   }
 
+  // Get Data with the cable pulled in one of its two conversations: the reading stops at the
+  // one that failed on the lost port, with that one's message alone; the line keeps its text.
+  void readingWithTheCableGone_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("heard");
+    QTest::newRow("the voltage's wake-up") << 1 << QStringList{kNotFound} << QByteArray("\r");
+    QTest::newRow("the voltage's letter")
+        << 2 << QStringList{"Error in GVTPV data length: 0"} << QByteArray("\rv");
+    QTest::newRow("the sensors' letter")
+        << 4 << QStringList{"Error in GVTPTP data length: 0"} << QByteArray("\rv\rr");
+  }
+  void readingWithTheCableGone() {
+    QFETCH(int, byte);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, heard);
+    TestWindow* t = opened();
+    bench->sim.pullCableAtHostByte(byte, Sim::Pull::AfterItLeft);
+    t->GetDataButton()->click();
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.received(), heard);
+    QCOMPARE(t->DataResult()->text(), QString());
+    QVERIFY(TestWindow::existing());
+  }
+
+  // One firing of the main output with the cable pulled at each of its bytes (the on exchange's
+  // wake-up, letter and code, the 60-tick wait, the off exchange's wake-up, letter and code),
+  // and on lines where the on code never left the port. The warning shows exactly where the
+  // output was left on, or may have been: its code was handed to the port.
+  void firingWithTheCableGone_data() {
+    QTest::addColumn<Cable>("cable");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("codes");   // the altimeter's output log
+    QTest::addColumn<bool>("mayHaveHeard");  // the on code was taken but not seen to leave
+    QTest::addColumn<bool>("windowOpen");
+    auto at = [](int byte, Sim::Pull how) {
+      return Cable([byte, how](SimBench& b) { b.sim.pullCableAtHostByte(byte, how); });
+    };
+    const auto left = Sim::Pull::AfterItLeft;
+    const auto leaving = Sim::Pull::WhileLeaving;
+    const QStringList offFailed{kNotFound, kMainMayBeOn};
+    const char* names[] = {"on wake-up", "on letter", "on code", "off wake-up", "off letter", "off code"};
+    for (int byte = 1; byte <= 6; ++byte) {
+      for (auto how : {left, leaving}) {
+        const bool afterIt = how == left;
+        const QString row =
+            QStringLiteral("%1, %2").arg(names[byte - 1], afterIt ? "after it left" : "while it left");
+        QStringList messages;
+        QList<int> codes;
+        bool mayHave = false;
+        bool open = true;
+        if (byte <= 2) {
+          messages = {kNotFound};  // nothing can be on: no off code, no warning
+        } else if (byte == 3) {
+          messages = offFailed;
+          if (afterIt) codes = {3};
+          mayHave = !afterIt;
+        } else if (byte < 6 || !afterIt) {
+          messages = offFailed;
+          codes = {3};
+        } else {
+          // Off and out: the firing is over; the presence test after it finds no port.
+          codes = {3, 4};
+          messages = {"Can't open selected serial port", kNotFoundBox};
+          open = false;
+        }
+        QTest::newRow(qPrintable(row)) << at(byte, how) << messages << codes << mayHave << open;
+      }
+    }
+    QTest::newRow("the 60-tick wait")
+        << Cable([](SimBench& b) { b.clock.schedule(b.clock.nowUs() + 500000, [&b] { b.sim.pullCable(); }); })
+        << offFailed << QList<int>{3} << false << true;
+    // The port not lost: the off code the firing always sends, then the presence test.
+    QTest::newRow("silent altimeter") << Cable([](SimBench& b) { b.sim.setSilent(true); })
+                                      << QStringList{kNotFound, kNotFound, "DiagCode: 02, 0", kNotFoundBox}
+                                      << QList<int>() << false << false;
+    QTest::newRow("no port open") << Cable([](SimBench& b) { b.link().dropPort(); })
+                                  << QStringList{kNoPort, kNoPort, kNoPort, kNotFoundBox} << QList<int>()
+                                  << false << false;
+  }
+  void firingWithTheCableGone() {
+    QFETCH(Cable, cable);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, codes);
+    QFETCH(bool, mayHaveHeard);
+    QFETCH(bool, windowOpen);
+    TestWindow* t = opened();
+    cable(*bench);
+    t->FireMainButton()->click();
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.outputCodes, codes);
+    QCOMPARE(bench->alerts.texts.contains(kMainMayBeOn), bench->sim.mainOn || mayHaveHeard);
+    QCOMPARE(bool(TestWindow::existing()), windowOpen);
+    QVERIFY(!bench->link().busy());
+  }
+
   // Closing the window while the output is on: the off code still goes, and nothing more.
   void closedDuringTheFiring() {
     TestWindow* t = opened();
@@ -607,6 +711,70 @@ class TestWindowTest : public QObject {
     QCOMPARE(bench->alerts.texts, QStringList());
     QCOMPARE(t->DoVoltTest, watching);
     QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
+    verifyOneAtATime();
+  }
+
+  // A press kept for the watch's reading runs the moment that reading has succeeded; when the
+  // reading fails, its message is the last thing that happens: the press is dropped, so no
+  // output goes on (and no test runs) after a message the user had to dismiss.
+  void keptPressFollowsTheReading_data() {
+    QTest::addColumn<bool>("duringStart");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("fault");  // 0 answered, 1 no answer, 2 a short reply
+    QTest::addColumn<QList<int>>("outputCodes");
+    QTest::addColumn<QString>("alert");
+    const QString shortReply = "Error in GV data length: 1";
+    QTest::newRow("Fire Drogue, answered") << false << "FireDrogueButton" << 0 << QList<int>{1, 2} << "";
+    QTest::newRow("FireMain, answered, start") << true << "FireMainButton" << 0 << QList<int>{3, 4} << "";
+    QTest::newRow("Fire Drogue, no answer") << false << "FireDrogueButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("FireMain, short reply") << false << "FireMainButton" << 2 << QList<int>() << shortReply;
+    QTest::newRow("FireMain, no answer, start") << true << "FireMainButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("Fire Drogue, short, start")
+        << true << "FireDrogueButton" << 2 << QList<int>() << shortReply;
+    QTest::newRow("SelfTest, no answer") << false << "SelfTestButton" << 1 << QList<int>() << kNotFound;
+    QTest::newRow("Get Data, short reply") << false << "GetDataButton" << 2 << QList<int>() << shortReply;
+  }
+  void keptPressFollowsTheReading() {
+    QFETCH(bool, duringStart);
+    QFETCH(QString, button);
+    QFETCH(int, fault);
+    QFETCH(QList<int>, outputCodes);
+    QFETCH(QString, alert);
+    useModel(2);
+    Sim& sim = bench->sim;
+    TestWindow* t = opened();
+    if (!duringStart) t->VoltTestButton()->click();
+    sim.clearReceived();
+    if (fault == 1) sim.setSilent(true);
+    if (fault == 2) sim.setFault('v', Fault::Short);
+    const qint64 pressUs = bench->clock.nowUs() + 50000;
+    bench->clock.schedule(pressUs, [t, button] { t->findChild<QPushButton*>(button)->click(); });
+    if (duringStart)
+      t->VoltTestButton()->click();
+    else
+      t->Timer1_Action();
+    QCOMPARE(sim.outputCodes, outputCodes);
+    QCOMPARE(bench->alerts.texts, alert.isEmpty() ? QStringList() : QStringList{alert});
+    if (fault == 0) {
+      // The firing's wake-up follows the reading's 4-tick wait after "v" at once.
+      QList<Sim::Heard> heard = sim.heard();
+      QCOMPARE(heard.at(1).byte, quint8('v'));
+      QCOMPARE(heard.at(2).byte, quint8('\r'));
+      QVERIFY(ticksBetween(heard.at(1).us, heard.at(2).us) < 5);
+      return;
+    }
+    // Only the watch's own reading went out, and the watch stopped with its line.
+    QCOMPARE(sim.received(), fault == 1 ? QByteArray(102, '\r') : QByteArray("\rv"));
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->VoltTestResult()->text(), QString("Test halted:  no voltage reading from the altimeter."));
+    // Nor is the press still kept for a later reading.
+    sim.setSilent(false);
+    sim.clearFaults();
+    sim.clearReceived();
+    t->VoltTestButton()->click();
+    QVERIFY(t->DoVoltTest);
+    QCOMPARE(sim.received(), QByteArray("\rv"));
+    QCOMPARE(sim.outputCodes, QList<int>());
     verifyOneAtATime();
   }
 

@@ -276,6 +276,8 @@ bool SetupWindow::linkUnavailable() const { return !link_ || exchanging_ || link
 bool SetupWindow::exclusive(const std::function<void()>& work) {
   QPointer<SetupWindow> self(this);
   exchanging_ = true;
+  actionMark_ = link_ ? link_->lossMark() : 0;
+  stopped_ = false;
   work();
   if (!self) return false;
   exchanging_ = false;
@@ -284,6 +286,10 @@ bool SetupWindow::exclusive(const std::function<void()>& work) {
     CancelButton_Action();
   }
   return bool(self);
+}
+
+void SetupWindow::exchangeFailed() {
+  if (!link_ || link_->portLostSince(actionMark_)) stopped_ = true;
 }
 
 bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -305,10 +311,11 @@ bool SetupWindow::presenceTest(bool* gone) {
   QPointer<SetupWindow> self(this);
   // One exchange for each model code compared, so a model 3 altimeter is asked three times.
   for (int code = 1; code <= 3; ++code) {
-    if (!link_) break;
+    if (!link_ || stopped_) break;
     const qint32 answer = link_->CheckForAlt();
     if (!self || !link_) break;
     if (answer == code) return true;
+    if (answer == 0) exchangeFailed();
   }
   *gone = !self || !link_;
   return false;
@@ -333,8 +340,10 @@ bool SetupWindow::readSetting(int field, QList<int>* failed) {
   QPointer<SetupWindow> self(this);
   const Setting s = setting(field);
   bool ok = false;
-  const qint32 value = link_->GetSetting(letterOf(s), s.index, s.width, -1, &ok);
+  // Once the reading stopped the field is not asked for: it reads as a failed read does.
+  const qint32 value = stopped_ ? 0 : link_->GetSetting(letterOf(s), s.index, s.width, -1, &ok);
   if (!self || !link_) return false;
+  if (!ok) exchangeFailed();
   if (field == Telemetry) {
     // A value the popup has no entry for shows no entry.
     TelemStat_->setCurrentIndex(value < kTelemetryEntries ? value : -1);
@@ -361,8 +370,9 @@ bool SetupWindow::readAltimeter(bool refresh) {
     repaint();
   }
 
-  const QByteArray id = link_->GetDevID();
+  const QByteArray id = stopped_ ? QByteArray() : link_->GetDevID();
   if (!self || !link_) return false;
+  if (id.size() != 2) exchangeFailed();
   DeviceID = LinkBytes::byteAt(id, 1);  // no byte at all reads as 0, a code of no model
   FWRev_->setText(id.size() >= 2 ? FlightSelection::firmwareText(LinkBytes::byteAt(id, 2)) : QString());
   if (id.size() != 2) others << QStringLiteral("Model");
@@ -388,14 +398,16 @@ bool SetupWindow::readAltimeter(bool refresh) {
   repaint();
 
   bool snRead = false;
-  SerialNumber = link_->GetSN(&snRead);
+  SerialNumber = stopped_ ? 0 : link_->GetSN(&snRead);
   if (!self || !link_) return false;
+  if (!snRead) exchangeFailed();
   SN_->setText(QString::number(SerialNumber));
   if (!snRead) others << QStringLiteral("Serial #");
   repaint();
 
-  SortieSerial = link_->GetSortieSer();
+  SortieSerial = stopped_ ? -1 : link_->GetSortieSer();
   if (!self || !link_) return false;
+  if (SortieSerial < 0) exchangeFailed();
   FS_->setText(QString::number(SortieSerial));
   if (SortieSerial < 0) others << QStringLiteral("NumFlights");
   SWRev_->setText(Format(softRev_, QStringLiteral("0.00")));
@@ -490,8 +502,10 @@ void SetupWindow::UpdateButton_Action() {
     int notWritten = 0;
     for (const Write& w : writes(sheet())) {
       bool ok = false;
-      link_->GetSetting(letterOf(w.setting), w.setting.index, w.setting.width, w.value, &ok);
+      // Once the writing stopped nothing more is tried: the settings left are not written.
+      if (!stopped_) link_->GetSetting(letterOf(w.setting), w.setting.index, w.setting.width, w.value, &ok);
       if (!self || !link_) return;
+      if (!ok) exchangeFailed();
       // A setting that did not reach the altimeter stays marked, to be written next time.
       if (!ok) {
         ++notWritten;

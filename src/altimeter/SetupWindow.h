@@ -126,6 +126,10 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   // Runs one reading or writing with the window's fields held and its buttons idle; a Close
   // pressed meanwhile is carried out afterwards. False when the window has gone.
   bool exclusive(const std::function<void()>& work);
+  // An exchange of the reading or writing under way failed: when the port was lost since it
+  // began, it stops at that failure, and what it has not asked for counts as not read, what it
+  // has not written as not written.
+  void exchangeFailed();
   // The presence test: true when a model 1, 2 or 3 altimeter answers. `gone` is set when the
   // window or the link went while it waited.
   bool presenceTest(bool* gone);
@@ -146,6 +150,8 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
 
   bool exchanging_ = false;
   bool closeRequested_ = false;
+  quint64 actionMark_ = 0;  // the link's loss mark as the reading or writing began
+  bool stopped_ = false;    // it failed on a lost port: no further exchange
   std::array<bool, SetupSettings::kFieldCount> unread_{};
 
   QVector<QLabel*> Labels_;

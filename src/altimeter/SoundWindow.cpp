@@ -104,7 +104,9 @@ void SoundWindow::Event_Open() {
   QPointer<SoundWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   AltimeterLink::Session session(link);
-  if (!session || !presenceTest() || !link) return;
+  if (!session) return;
+  beginAction();
+  if (!presenceTest() || !link) return;
   const AltimeterTests::BeeperOutcome read = AltimeterTests::beeper(*link, Beeper::Mode::Read);
   if (!self || read.result != Result::Done || !Beeper::usable(read.value)) return;
   OldBeepVariable = read.value;
@@ -120,7 +122,9 @@ bool SoundWindow::SetVariable(qint32 value) {
   QPointer<AltimeterLink> link = link_;
   if (!presenceTest() || !link) return false;
   const Result r = AltimeterTests::beeper(*link, Beeper::Mode::Write, value).result;
-  return self && r != Result::Ended;
+  if (!self) return false;
+  if (r == Result::Failed) exchangeFailed();
+  return r != Result::Ended;
 }
 
 bool SoundWindow::PlayTone() {
@@ -128,20 +132,33 @@ bool SoundWindow::PlayTone() {
   QPointer<AltimeterLink> link = link_;
   if (!presenceTest() || !link) return false;
   const Result r = AltimeterTests::beeper(*link, Beeper::Mode::Play).result;
-  return self && r != Result::Ended;
+  if (!self) return false;
+  if (r == Result::Failed) exchangeFailed();
+  return r != Result::Ended;
+}
+
+void SoundWindow::beginAction() {
+  actionMark_ = link_ ? link_->lossMark() : 0;
+  stopped_ = false;
+}
+
+void SoundWindow::exchangeFailed() {
+  if (!link_ || link_->portLostSince(actionMark_)) stopped_ = true;
 }
 
 void SoundWindow::PlayOldButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session || !Beeper::usable(OldBeepVariable)) return;
-  if (SetVariable(OldBeepVariable)) PlayTone();
+  beginAction();
+  if (SetVariable(OldBeepVariable) && !stopped_) PlayTone();
 }
 
 void SoundWindow::PlayNewButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session || !Beeper::usable(OldBeepVariable)) return;
+  beginAction();
   // The new tone is only tried: the altimeter keeps the old value afterwards.
-  if (SetVariable(NewBeepVariable) && PlayTone()) SetVariable(OldBeepVariable);
+  if (SetVariable(NewBeepVariable) && !stopped_ && PlayTone() && !stopped_) SetVariable(OldBeepVariable);
 }
 
 void SoundWindow::showNewValue() { NewFreq_->setText(Beeper::frequencyText(NewBeepVariable)); }
@@ -161,12 +178,14 @@ void SoundWindow::LowerButton_Action() {
 void SoundWindow::UpdateButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session || !Beeper::usable(OldBeepVariable)) return;
+  beginAction();
   if (SetVariable(NewBeepVariable)) close();
 }
 
 void SoundWindow::CancelButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session) return;
+  beginAction();
   // The old value goes back even when nothing was changed; none goes when none was read.
   if (Beeper::usable(OldBeepVariable) && !SetVariable(OldBeepVariable)) return;
   close();

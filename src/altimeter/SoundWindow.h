@@ -51,7 +51,9 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   void UpdateButton_Action();
   void Event_Open();
   // Each runs the presence test first. False when the window has closed (no model 3 answered)
-  // or the link ended the exchange: the caller stops without touching the window.
+  // or the link ended the exchange: the caller stops without touching the window. A button's
+  // action also stops, with the window open, at an exchange that failed on a port lost within
+  // the action.
   bool SetVariable(qint32 value);
   bool PlayTone();
 
@@ -66,8 +68,13 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   // The presence test: true when a model 3 altimeter answered; otherwise the window closes.
   bool presenceTest();
   void showNewValue();
+  // A button's action begins: an exchange that fails on a port lost from now on ends it.
+  void beginAction();
+  void exchangeFailed();
 
   QPointer<AltimeterLink> link_;
+  quint64 actionMark_ = 0;  // the link's loss mark as the action began
+  bool stopped_ = false;    // the action failed on a lost port: no further exchange
   QPushButton* CancelButton_ = nullptr;
   QPushButton* HelpButton_ = nullptr;
   QLabel* Label1_ = nullptr;

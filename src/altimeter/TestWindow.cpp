@@ -212,8 +212,12 @@ void TestWindow::fire(const TestFiring::Output& output) {
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   if (!link || closed_) return;
+  const quint64 mark = link->lossMark();
   const Result r = AltimeterTests::testFiring(*link, output, requester_.get());
   if (r == Result::Refused || r == Result::Ended || gone(self)) return;
+  // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
+  // the same way.
+  if (!link || (r == Result::Failed && link->portLostSince(mark))) return;
   FillInCurrent();
 }
 
@@ -264,7 +268,7 @@ void TestWindow::VoltTestButton_Action() {
       stopWatch(VoltWatch::kNoReading);
     }
   }
-  runKeptPress();
+  runKeptPress(ok);
 }
 
 void TestWindow::Timer1_Action() {
@@ -286,7 +290,7 @@ void TestWindow::Timer1_Action() {
   watchReading_ = false;
   // A watch stopped or started anew while the reading waited keeps the line it has.
   if (!closed_ && run == watchRun_ && DoVoltTest) judgeReading(ok, count);
-  runKeptPress();
+  runKeptPress(ok);
 }
 
 void TestWindow::judgeReading(bool ok, qint32 count) {
@@ -309,9 +313,11 @@ bool TestWindow::keptForAfterReading(void (TestWindow::*action)()) {
   return true;
 }
 
-void TestWindow::runKeptPress() {
+void TestWindow::runKeptPress(bool readingOk) {
   void (TestWindow::*action)() = std::exchange(keptPress_, nullptr);
-  if (action && !closed_) (this->*action)();
+  // After a failed reading the user has just been told the altimeter did not answer: nothing
+  // pressed before that message runs, least of all a firing.
+  if (action && readingOk && !closed_) (this->*action)();
 }
 
 void TestWindow::closeEvent(QCloseEvent* event) {

@@ -8,8 +8,9 @@
 // One exchange at a time: a button that would talk to the altimeter while another exchange
 // waits is passed over, and the watch's timer takes no reading then. The watch alone holds the
 // link most of the time, so a test pressed while the watch's own reading waits is kept and run
-// once that reading is over. Close works at any time: a reading under way ends with the window,
-// a test firing runs on until its off code is out.
+// as soon as that reading has succeeded; a reading that fails drops it. Close works at any
+// time: a reading under way ends with the window, a test firing runs on until its off code is
+// out.
 
 #include <QDialog>
 #include <QPointer>
@@ -91,7 +92,9 @@ class TestWindow : public QDialog, public SingleInstance<TestWindow> {
   // True when the watch's own reading holds the link: the first press made meanwhile is kept
   // for runKeptPress(), any further one dropped.
   bool keptForAfterReading(void (TestWindow::*action)());
-  void runKeptPress();
+  // The watch's reading has ended: the kept press runs at once when the reading succeeded, and
+  // is dropped when it failed.
+  void runKeptPress(bool readingOk);
   // The window went, or was closed, while a wait let events run.
   static bool gone(const QPointer<TestWindow>& self) { return !self || self->closed_; }
 

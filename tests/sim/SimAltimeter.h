@@ -145,6 +145,25 @@ class SimAltimeter : public QObject {
   std::function<void()> unplug;
   void pullCable();
 
+  // ---- the cable pulled at a chosen byte of the host's
+  //
+  // The host's bytes are counted as the front end takes them, every byte from 1 on since the
+  // last call. With the `n`-th the cable goes: AfterItLeft, once that byte has crossed to the
+  // altimeter; WhileLeaving, while it was on its way: the altimeter never hears it. In process
+  // the port had taken it and cannot see it leave; on a pseudo-terminal the host has seen it
+  // leave and it is lost on the line.
+  enum class Pull { AfterItLeft, WhileLeaving };
+  void pullCableAtHostByte(int n, Pull how) {
+    pullAt_ = hostBytes_ + n;
+    pullHow_ = how;
+  }
+  // For the front ends: the host's next byte was taken. True when the cable goes with it.
+  bool cableGoesWith(Pull* how) {
+    if (++hostBytes_ != pullAt_) return false;
+    *how = pullHow_;
+    return true;
+  }
+
   // ---- timing of the answers
   static constexpr qint64 kWakeLatencyUs = 1000;
   static constexpr qint64 kReplyLatencyUs = 2000;
@@ -232,6 +251,9 @@ class SimAltimeter : public QObject {
   };
 
   QList<Heard> heard_;
+  int hostBytes_ = 0;
+  int pullAt_ = 0;  // 0: no pull waits
+  Pull pullHow_ = Pull::AfterItLeft;
   std::map<QString, std::map<char, Command>> commands_;
   QString state_ = kAsleep;
   Phase phase_ = Phase::Idle;

@@ -126,9 +126,13 @@ void SimPty::hearDue() {
   while (!in_.empty() && in_.front().heardNs <= nowNs()) {
     const In b = in_.front();
     in_.pop_front();
+    SimAltimeter::Pull how = SimAltimeter::Pull::AfterItLeft;
+    const bool pull = sim_ && sim_->cableGoesWith(&how);
     hearingNs_ = b.heardNs;
-    if (sim_) sim_->receive(QByteArray(1, b.byte), b.heardNs / 1000);
+    if (sim_ && !(pull && how == SimAltimeter::Pull::WhileLeaving))
+      sim_->receive(QByteArray(1, b.byte), b.heardNs / 1000);
     hearingNs_ = -1;
+    if (pull) return pullCable();
   }
 }
 

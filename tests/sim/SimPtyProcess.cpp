@@ -58,6 +58,9 @@ bool readAll(int fd, void* data, size_t size) {
       case 'p':
         answer = pty.plugIn() ? 1 : 0;
         break;
+      case 'u':
+        pty.pullCable();
+        break;
       case 't': {
         const std::vector<SimPty::Turnaround> t = pty.takeTurnarounds();
         const std::uint32_t count = std::uint32_t(t.size());
@@ -121,6 +124,7 @@ bool SimPtyProcess::ask(char command) {
 bool SimPtyProcess::setAdapter(bool on) { return ask(on ? 'A' : 'a'); }
 bool SimPtyProcess::setLowLatency(bool on) { return ask(on ? 'L' : 'l'); }
 bool SimPtyProcess::plugIn() { return ask('p'); }
+bool SimPtyProcess::pullCable() { return ask('u'); }
 
 std::vector<SimPty::Turnaround> SimPtyProcess::takeTurnarounds() {
   std::vector<SimPty::Turnaround> t;

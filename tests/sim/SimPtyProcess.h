@@ -34,6 +34,8 @@ class SimPtyProcess {
   bool setLowLatency(bool on);
   // After the cable was pulled: a new pseudo-terminal at the same link path.
   bool plugIn();
+  // The cable pulled now: the host's port hangs up.
+  bool pullCable();
   // How soon the host spoke after each answer, since the last call.
   std::vector<SimPty::Turnaround> takeTurnarounds();
   // Stops the altimeter's process and waits for it.

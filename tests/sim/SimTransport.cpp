@@ -69,20 +69,37 @@ void SimTransport::pulled() {
 }
 
 qint64 SimTransport::write(const QByteArray& bytes) {
-  if (!open_) return -1;
-  if (unplugged_ || !sim_) return bytes.size();
+  if (!open_ || unplugged_) return -1;  // a port whose cable went takes nothing, as a hung-up tty
+  if (!sim_) return bytes.size();
   // Each byte starts when it is written, or when the one before has crossed, and is heard once
   // it has crossed.
   QPointer<SimAltimeter> sim(sim_);
   for (char b : bytes) {
+    SimAltimeter::Pull how = SimAltimeter::Pull::AfterItLeft;
+    const bool pull = sim->cableGoesWith(&how);
+    if (pull && how == SimAltimeter::Pull::WhileLeaving) {
+      // Taken, and lost with the cable before it left: the wait until sent finds the port gone.
+      pullWhileLeaving_ = true;
+      return bytes.size();
+    }
     lastInNs_ = qMax(clock_->nowUs() * 1000, lastInNs_) + Wire::ns(1);
     const qint64 heardUs = toUs(lastInNs_);
     QPointer<SimTransport> self(this);
-    clock_->schedule(heardUs, [self, sim, b, heardUs] {
+    clock_->schedule(heardUs, [self, sim, b, heardUs, pull] {
       if (self && !self->unplugged_ && sim) sim->receive(QByteArray(1, b), heardUs);
+      if (self && pull && !self->unplugged_) self->pulled();
     });
   }
   return bytes.size();
+}
+
+bool SimTransport::waitForBytesWritten(int) {
+  if (pullWhileLeaving_) {
+    pullWhileLeaving_ = false;
+    if (!unplugged_) pulled();
+    return false;
+  }
+  return open_ && !unplugged_;
 }
 
 void SimTransport::poll() {

@@ -4,7 +4,7 @@
 // altimeter hears a byte of the host's one byte time after it started, and its answers are
 // delivered through readyRead() as the clock passes them, as a serial port's notifier would.
 // Pulling the cable takes the port out of the simulated list, emits lost() and carries nothing
-// more either way.
+// more either way; the cable can go at a chosen byte of the host's (SimAltimeter::Pull).
 
 #include <QPointer>
 #include <QStringList>
@@ -44,7 +44,8 @@ class SimTransport : public SerialTransport {
   void close() override;
   bool isOpen() const override { return open_; }
   qint64 write(const QByteArray& bytes) override;
-  bool waitForBytesWritten(int) override { return open_; }
+  // Every byte written has left, unless the cable went meanwhile.
+  bool waitForBytesWritten(int) override;
   void flush() override {}
   void poll() override;
   QByteArray readAll() override;
@@ -68,6 +69,7 @@ class SimTransport : public SerialTransport {
   QString name_;
   bool open_ = false;
   bool unplugged_ = false;
+  bool pullWhileLeaving_ = false;  // the byte just taken goes with the cable before it leaves
   quint64 session_ = 0;  // bumped on every open and close; bytes in flight from before are dropped
   QByteArray rx_;
   qint64 lastInNs_ = 0;   // when the host's last byte has crossed to the altimeter

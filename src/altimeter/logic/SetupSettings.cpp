@@ -5,7 +5,7 @@
 
 #include "app/logic/Format.h"
 #include "app/logic/Models.h"
-#include "files/logic/FlightFile.h"
+#include "app/logic/TextNumbers.h"
 
 namespace SetupSettings {
 
@@ -108,10 +108,8 @@ QList<int> writeOrder() {
   return order;
 }
 
-double valueOf(const QString& text) { return FlightFile::leadingValue(text.toUtf8()); }
-
 qint32 valueWritten(const QString& text, int width) {
-  const double v = std::trunc(valueOf(text));
+  const double v = std::trunc(leadingNumber(text));
   if (!(v > 0)) return 0;  // negative, and nothing that is not a number
   return v >= widest(width) ? widest(width) : qint32(v);
 }
@@ -140,14 +138,14 @@ LimitCheck applyLimits(Sheet& s) {
     limits << Limit{Applies::All, false, 0} << Limit{Applies::All, true, widest(setting(field).width)};
     for (const Limit& l : limits) {
       if (!appliesTo(l.models, s.model)) continue;
-      const double v = valueOf(s.texts[field]);
+      const double v = leadingNumber(s.texts[field]);
       if (!(l.above ? v > l.bound : v < l.bound)) continue;
       s.texts[field] = QString::number(l.bound);
       s.changed[field] = true;
       c.corrected = true;
       if (!c.replaced.contains(field)) c.replaced << field;
     }
-    if (isApogeeDelay(field) && valueOf(s.texts[field]) > 0) c.warning = true;
+    if (isApogeeDelay(field) && leadingNumber(s.texts[field]) > 0) c.warning = true;
   }
   return c;
 }

@@ -56,11 +56,9 @@ QList<int> generalReadOrder();
 // then main deploy and apogee delay of preset 1, of preset 2, ... of preset 9.
 QList<int> writeOrder();
 
-// The value of a field's text: the number it begins with, leading blanks skipped; 0 when it
-// begins with no number ("abc" is 0, "12abc" 12).
-double valueOf(const QString& text);
-// What is sent for a text: its value truncated toward zero ("150.7" is 150), brought within the
-// `width` bytes it is sent in.
+// What is sent for a text: the number it begins with (leadingNumber: "abc" is 0, "12abc" 12),
+// truncated toward zero ("150.7" is 150), brought within the `width` bytes it is sent in. The
+// limit checks compare that number before truncation.
 qint32 valueWritten(const QString& text, int width);
 
 // What the window shows and has recorded, as plain values.

@@ -43,12 +43,25 @@ BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value) {
   x.tag = Beeper::kTag;
   x.reportLength = false;
   const Outcome o = link.exchange(x);
-  if (o != Outcome::Replied && o != Outcome::WrongLength) return {failedOrEnded(o)};
+  // The closing byte ends every exchange whose handshake was answered, also one whose bytes did
+  // not all go out (a port that went takes nothing more anyway).
+  const bool closes =
+      o == Outcome::Replied || o == Outcome::WrongLength || o == Outcome::NotSent || o == Outcome::MaybeSent;
+  if (!closes) return {failedOrEnded(o)};
   const QByteArray reply = link.rxData();
-  if (!link.send(Beeper::kClosingByte, kWaitTicks)) return {Result::Ended};
-  if (o == Outcome::WrongLength)
-    return {link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())) ? Result::Failed
-                                                                              : Result::Ended};
+  AltimeterLink::Sent closing = AltimeterLink::Sent::Out;
+  if (!link.send(Beeper::kClosingByte, kWaitTicks, &closing)) return {Result::Ended};
+  if (o != Outcome::Replied) {
+    // A read's reply of the wrong length shows its message now; an exchange whose bytes did not
+    // go out has shown its own.
+    if (o == Outcome::WrongLength && !link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())))
+      return {Result::Ended};
+    return {Result::Failed};
+  }
+  // The altimeter takes a write, or plays, only once the closing byte has come; a read whose
+  // closing byte did not go out leaves it waiting for one.
+  if (closing != AltimeterLink::Sent::Out)
+    return {link.report(LinkBytes::kNotFoundMessage) ? Result::Failed : Result::Ended};
   if (mode != Beeper::Mode::Read) return {Result::Done};
   return {Result::Done, qint32(LinkBytes::bigEndian(reply, 1, Beeper::kReplyLength))};
 }
@@ -83,6 +96,12 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
   // off code back.
   AltimeterLink::Session session(&link);
   if (!session) return Result::Refused;
+  const quint64 mark = link.lossMark();
+  // The output can be on only once its code byte was handed to the port: not when no port was
+  // open, the wake-up went unanswered or the port went before the code.
+  bool mayBeOn = true;
+  // A failure on a port lost during the firing ends it: nothing more can go out.
+  bool stopped = false;
   {
     // A charge must not fire once the user has closed the window that asked for it: the on
     // exchange ends as soon as the window goes.
@@ -91,19 +110,30 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
     const Outcome on = link.FireOutput(output.onCode);
     if (!self) return Result::Ended;
     if (on == Outcome::Ended && asker) return Result::Ended;  // the link itself went
-  }
-  // The window went during the on exchange: the off code at once, in case the on code was out.
-  if (asker && !link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
-  for (int tries = 1; tries <= TestFiring::kOffTries; ++tries) {
-    switch (link.FireOutput(output.offCode)) {
-      case Outcome::Replied:
-        return Result::Done;
-      case Outcome::Ended:
-        return Result::Ended;
-      default:
-        break;
+    // The window went during the on exchange: whatever became of the code, the off code follows.
+    if (on != Outcome::Ended) {
+      mayBeOn = on == Outcome::Replied || on == Outcome::MaybeSent;
+      stopped = on != Outcome::Replied && link.portLostSince(mark);
     }
   }
+  if (!stopped) {
+    // The window went during the on exchange: the off code at once, in case the on code was out.
+    if (asker && !link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
+    // Nothing can be on: only the off code that always follows, and no warning.
+    const int tries = mayBeOn ? TestFiring::kOffTries : 1;
+    for (int t = 1; t <= tries; ++t) {
+      switch (link.FireOutput(output.offCode)) {
+        case Outcome::Replied:
+          return Result::Done;
+        case Outcome::Ended:
+          return Result::Ended;
+        default:
+          break;
+      }
+      if (link.portLostSince(mark)) break;
+    }
+  }
+  if (!mayBeOn) return Result::Failed;
   return link.report(TestFiring::offFailedWarning(output)) ? Result::Failed : Result::Ended;
 }
 

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/logic/TextNumbers.h"
+
 namespace PrefsFile {
 
 namespace {
@@ -59,23 +61,13 @@ bool letterIs(const QByteArray& line, qsizetype valueAt, const char* letter) {
   return sameText(line.mid(valueAt), letter);
 }
 
-// The number at the start of `text` after leading blanks, fraction dropped; 0 when none.
-int leadingNumber(const QByteArray& text) {
-  qsizetype i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
-
 // A window size: the five characters after the key ("dth:" or "ght:"), or from the fourth
 // character when the key is absent. Only five characters are read, so a five-digit size reads
 // as its first four digits.
 int sizeFrom(const QByteArray& line, const char* key, int low, int high, int fallback) {
   const qsizetype at = line.toLower().indexOf(key);
-  const int value = leadingNumber(line.mid(at < 0 ? 3 : at + 4, 5));
+  // A decimal number, fraction dropped: " 1e3" is 1, not 1000.
+  const int value = leadingInteger(line.mid(at < 0 ? 3 : at + 4, 5), NumberForm::Decimal);
   return value >= low && value <= high ? value : fallback;
 }
 

@@ -1,9 +1,8 @@
 #include "app/logic/StatisticsPanel.h"
 
-#include <algorithm>
-
 #include "app/logic/Format.h"
 #include "app/logic/Models.h"
+#include "app/logic/TextNumbers.h"
 
 namespace StatisticsPanel {
 
@@ -28,16 +27,7 @@ QString apogeeText(bool powerLoss, qint32 feet) {
   return Format(feet, QStringLiteral("#####0")) + QStringLiteral("' AGL");
 }
 
-qint32 apogeeFromText(const QString& text) {
-  const QString t = text.trimmed();
-  int i = 0;
-  if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-  while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
-  bool ok = false;
-  const qint64 v = t.left(i).toLongLong(&ok);
-  if (!ok) return 0;
-  return qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
-}
+qint32 apogeeFromText(const QString& text) { return leadingInteger(text.toUtf8(), NumberForm::Decimal); }
 
 QString currentText(qint32 amps) {
   if (amps == kNoCurrent) return QStringLiteral("--");

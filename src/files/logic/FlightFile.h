@@ -62,8 +62,4 @@ struct ReadResult {
 // header, and when its sample count is negative or beyond the sample arrays.
 ReadResult read(QIODevice& in, FlightRecord& r);
 
-// The value of a piece of text: the number it begins with, leading blanks skipped, read up to
-// the first character that cannot continue it; 0 when it begins with no number.
-double leadingValue(QByteArrayView text);
-
 }  // namespace FlightFile

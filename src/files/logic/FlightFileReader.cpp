@@ -2,13 +2,13 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "app/logic/Format.h"
 #include "app/logic/Models.h"
+#include "app/logic/TextNumbers.h"
 #include "files/logic/FlightFile.h"
 #include "files/logic/FlightFileLines.h"
 
@@ -169,7 +169,7 @@ double headerValue(QByteArrayView line, const char* tail, Ends ends) {
   }
   if (t >= 0) stop = t;
   if (stop <= start) return 0;
-  return leadingValue(line.sliced(start, stop - start));
+  return leadingNumber(line.sliced(start, stop - start));
 }
 
 // The value of the text that begins two characters after a comma.
@@ -179,7 +179,7 @@ double fieldAfter(QByteArrayView line, qsizetype comma, qsizetype maxLength = -1
   if (start >= line.size()) return 0;
   QByteArrayView text = line.sliced(start);
   if (maxLength >= 0 && text.size() > maxLength) text.truncate(maxLength);
-  return leadingValue(text);
+  return leadingNumber(text);
 }
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
@@ -192,51 +192,6 @@ qsizetype utf8CharacterStart(const QByteArray& text, qsizetype at) {
 }
 
 }  // namespace
-
-double leadingValue(QByteArrayView text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p != end && (*p == ' ' || *p == '\t')) ++p;
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  const char* number = p;
-  const char* q = p;
-  // The digits, also gathered as an integer and a power of ten for the common short case.
-  quint64 mantissa = 0;
-  int digits = 0;
-  int places = 0;
-  while (q != end && *q >= '0' && *q <= '9') mantissa = mantissa * 10 + quint64(*q++ - '0'), ++digits;
-  if (q != end && *q == '.') {
-    ++q;
-    while (q != end && *q >= '0' && *q <= '9')
-      mantissa = mantissa * 10 + quint64(*q++ - '0'), ++digits, ++places;
-  }
-  if (digits == 0) return 0;
-  // An exponent counts only when digits follow it.
-  bool exponent = false;
-  bool hugeExponent = false;
-  if (q != end && (*q == 'e' || *q == 'E')) {
-    const char* e = q + 1;
-    if (e != end && (*e == '-' || *e == '+')) ++e;
-    if (e != end && *e >= '0' && *e <= '9') {
-      exponent = true;
-      hugeExponent = *(q + 1) != '-';
-      while (e != end && *e >= '0' && *e <= '9') ++e;
-      q = e;
-    }
-  }
-  double v = 0;
-  if (!exponent && digits <= 15) {
-    // Both operands are exact, so the one division rounds just as a full conversion does.
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    v = double(mantissa) / kPowers[places];
-  } else {
-    const auto res = std::from_chars(number, q, v, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) v = hugeExponent ? HUGE_VAL : 0.0;
-  }
-  return negative ? -v : v;
-}
 
 ReadResult read(QIODevice& in, FlightRecord& r) {
   ReadResult result;

@@ -101,6 +101,10 @@ bool AltimeterLink::reopenLost() {
   return false;
 }
 
+quint64 AltimeterLink::lossMark() const {
+  return (connection_ ? connection_->losses() : 0) + reopenFailures_;
+}
+
 // ---- framing
 
 void AltimeterLink::dataAvailable() {
@@ -175,15 +179,20 @@ bool AltimeterLink::discardInput() {
   return true;
 }
 
-bool AltimeterLink::send(quint8 byte, int ticksAfter) {
+bool AltimeterLink::send(quint8 byte, int ticksAfter, Sent* sent) {
+  Sent what = Sent::Not;
   if (talking()) {
     QPointer<AltimeterLink> self(this);
     SerialTransport& port = connection_->transport();
-    port.write(QByteArray(1, char(byte)));
-    port.waitForBytesWritten(kSendTimeoutMs);
+    const bool taken = port.write(QByteArray(1, char(byte))) == 1;
+    // Gone out only when nothing waits to be written and the port is still the one it was
+    // handed to: a port lost or closed meanwhile may have dropped it on the way.
+    const bool left = taken && port.waitForBytesWritten(kSendTimeoutMs);
     sinceSend_.start();
     if (!stillHere(self)) return false;
+    what = !taken ? Sent::Not : left && talking() ? Sent::Out : Sent::Unknown;
   }
+  if (sent) *sent = what;
   return ticksAfter <= 0 || tickWait(ticksAfter);
 }
 
@@ -195,7 +204,10 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
     QPointer<AltimeterLink> self(this);
     const bool reopened = reopenLost();
     if (!stillHere(self)) return Wake::Ended;
-    if (!reopened) return Wake::NoPort;
+    if (!reopened) {
+      ++reopenFailures_;  // still gone: lost to whatever action asked
+      return Wake::NoPort;
+    }
   }
   // The exchange belongs to the port that is open now.
   generation_ = connection_->generation();
@@ -229,15 +241,25 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
       break;
   }
   if (x.discard && !discardInput()) return Outcome::Ended;
-  for (char c : x.command) {
-    if (!send(quint8(c), x.commandWait)) return Outcome::Ended;
-    if (x.pollEach && !poll()) return Outcome::Ended;
+  // Whether every byte went out, and what became of the last one.
+  bool allOut = true;
+  Sent last = Sent::Out;
+  auto sendEach = [&](const QByteArray& bytes, int ticksAfter) {
+    for (char c : bytes) {
+      if (!send(quint8(c), ticksAfter, &last)) return false;
+      allOut = allOut && last == Sent::Out;
+      if (x.pollEach && !poll()) return false;
+    }
+    return true;
+  };
+  if (!sendEach(x.command, x.commandWait) || !sendEach(x.args, x.argWait)) return Outcome::Ended;
+  if (x.replyLength < 0) {
+    if (allOut) return Outcome::Replied;
+    // Nothing comes back to say what the altimeter heard: the port that went under the exchange
+    // is the failure, told as a disconnected altimeter.
+    if (x.reportNotFound && !report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
+    return last == Sent::Not ? Outcome::NotSent : Outcome::MaybeSent;
   }
-  for (char c : x.args) {
-    if (!send(quint8(c), x.argWait)) return Outcome::Ended;
-    if (x.pollEach && !poll()) return Outcome::Ended;
-  }
-  if (x.replyLength < 0) return Outcome::Replied;
   if (!poll()) return Outcome::Ended;
   // The reply must be whole by now: no further waiting, and a reply of another length is not
   // used in part.

@@ -12,10 +12,16 @@
 // a port that stopped answering: nothing more is written to it or read from it, the handshake
 // gives up, and the exchange fails with its usual message.
 //
-// A port whose device went (the cable was pulled) is closed at once by the connection. The
-// conversation in progress then finds a line that carries nothing: its handshakes go unanswered
-// and its replies missing, with their usual messages. The next conversation first opens the
-// port again by its name, so that a cable plugged back in works as before.
+// A port whose device went (the cable was pulled, the line hung up) is closed at once by the
+// connection. The conversation in progress then finds a line that carries nothing: its
+// handshakes go unanswered and its replies missing, with their usual messages. The next
+// conversation first opens the port again by its name, so that a cable plugged back in works as
+// before.
+//
+// What reached the altimeter is what the link reports: a byte counts as sent only when the port
+// took it and it left while the port stayed open and the same (Sent::Out). An exchange that
+// sends bytes the altimeter does not answer (a test firing, the beeper's write) succeeds only
+// when all of them went out; a setting counts as written back only when its value bytes did.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -92,8 +98,15 @@ class AltimeterLink : public QObject, public PortOwner {
   Wake wakeUp(int waitTicks);
   // Flush, poll, and empty the receive buffer.
   bool discardInput();
-  // Writes one byte, waits until it is sent, then waits `ticksAfter` ticks (none for 0).
-  bool send(quint8 byte, int ticksAfter);
+  // What became of a byte handed to send().
+  enum class Sent {
+    Out,      // the port took it, and it left while the port stayed open and the same
+    Unknown,  // the port took it, but it could not be seen to leave: it may or may not be out
+    Not,      // the port was gone (lost, closed or another one) before it: it never left
+  };
+  // Writes one byte, waits until it is sent, then waits `ticksAfter` ticks (none for 0). `sent`,
+  // when given, says what became of the byte. False only when the exchange has to end.
+  bool send(quint8 byte, int ticksAfter, Sent* sent = nullptr);
   // Delivers every byte received so far into the receive buffer.
   bool poll();
   bool tickWait(int ticks);
@@ -108,6 +121,17 @@ class AltimeterLink : public QObject, public PortOwner {
   bool connectionChanged() const;
   // The conversation's port is open and the same: bytes may be written to it and read from it.
   bool talking() const;
+
+  // ---- the port lost within one action
+  //
+  // Every loss of the port counts: its device going (the cable pulled, the line hung up) and a
+  // lost port that could not be opened again. An action of a window (a reading, an update, a
+  // beeper exchange, a test) takes lossMark() as it begins. Once one of its exchanges failed and
+  // portLostSince() that mark, the action stops at that failure and begins no further exchange:
+  // each would only fail the same way, with a message of its own. (On a lost port an exchange
+  // fails at once, so the first one after the loss is that failure.)
+  quint64 lossMark() const;
+  bool portLostSince(quint64 mark) const { return lossMark() != mark; }
 
   // ---- the exchange
   struct Exchange {
@@ -124,26 +148,41 @@ class AltimeterLink : public QObject, public PortOwner {
     bool reportNotFound = true;
     bool reportLength = true;
   };
-  enum class Outcome { Replied, Refused, NoPort, NoAnswer, WrongLength, Ended };
-  // Runs one exchange and shows the message of its failure (as far as asked). After Replied the
-  // receive buffer holds exactly the reply.
+  enum class Outcome {
+    Replied,  // the reply came whole; for an exchange without a reply: every byte went out
+    Refused,
+    NoPort,
+    NoAnswer,
+    WrongLength,
+    // An exchange without a reply whose bytes did not all go out (the port went under it):
+    NotSent,    // its last byte never left
+    MaybeSent,  // its last byte was taken by the port, but not every byte could be seen to leave
+    Ended,
+  };
+  // Runs one exchange and shows the message of its failure (as far as asked): an exchange
+  // without a reply that did not go out whole shows "Altimeter not found, did you disconnect
+  // it?". After Replied the receive buffer holds exactly the reply.
   Outcome exchange(const Exchange& x);
 
   // ---- the exchanges
   //
   // `ok`, where offered, tells a failed exchange from a reply that gives the same value as a
   // failure does (a serial number 0, a setting holding 0); for GetSetting it also says that the
-  // value was written back.
+  // value was written back: both its bytes went out. A write-back that did not go out shows
+  // "Altimeter not found, did you disconnect it?".
   qint32 GetSN(bool* ok = nullptr);
   qint32 GetSortieSer();
   qint32 GetSortieBuf(bool* ok = nullptr);
   QByteArray GetDevID();
   qint32 CheckForAlt();
   qint32 GetSetting(const QString& cmd, qint32 index, qint32 width, qint32 value, bool* ok = nullptr);
+  // Its second conversation is not begun when the first failed on a port lost meanwhile.
   QByteArray GetVTP();
   // `ok`, when given, tells a failed reading, which also gives 0, from a reading of 0.
   qint32 GetVolts(bool* ok = nullptr);
-  // Replied when the code went out after an answered handshake (nothing comes back to confirm it).
+  // Replied when the letter and the code went out after an answered handshake (nothing comes
+  // back to confirm it); MaybeSent when the code was taken by the port but could not be seen to
+  // leave, so that the altimeter may have had it.
   Outcome FireOutput(qint32 code);
 
   static constexpr int kHandshakeTries = 102;
@@ -173,4 +212,5 @@ class AltimeterLink : public QObject, public PortOwner {
   int waiting_ = 0;         // waits in progress, during which no new session may begin
   bool awake_ = false;      // a handshake has begun in the sessions now held
   quint64 generation_ = 0;  // the connection's generation at that handshake
+  quint64 reopenFailures_ = 0;  // lost ports that could not be opened again
 };

@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,15 +14,55 @@
 #include <linux/serial.h>
 #endif
 
+namespace {
+
+// How often the kernel's output queue is looked at while a byte leaves it.
+constexpr int kDrainStepUs = 100;
+
+}  // namespace
+
 QtSerialTransport::QtSerialTransport() {
   connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::readyRead);
-  // A hung-up port reports its error again at every poll; the loss is told once per opening.
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    if ((e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError) && !lostReported_) {
-      lostReported_ = true;
-      emit lost();
+    switch (e) {
+      case QSerialPort::ResourceError:
+      case QSerialPort::DeviceNotFoundError:
+        reportLost();
+        break;
+      case QSerialPort::ReadError:
+      case QSerialPort::WriteError:
+        // A line that hung up (an unplugged USB adapter, the other end of a pseudo-terminal
+        // closed) reads as end-of-file: the port's read returns 0 bytes, which it reports as a
+        // read error with whatever the system's last error was, mostly not one it takes for a
+        // lost device. Its read notifier stays on, and the hung-up line is readable for ever, so
+        // the port would report it again at every wake-up of the event loop. What the line
+        // itself says decides.
+        if (hungUp()) reportLost();
+        break;
+      default:
+        break;
     }
   });
+}
+
+void QtSerialTransport::reportLost() {
+  // Told once per opening: a hung-up port goes on reporting its error until it is closed.
+  if (lostReported_ || !port_.isOpen()) return;
+  lostReported_ = true;
+  emit lost();
+}
+
+bool QtSerialTransport::hungUp() const {
+  if (!port_.isOpen()) return false;
+#ifdef Q_OS_UNIX
+  // On Linux a tty whose line went reports POLLHUP (with POLLERR once it is hung up), also when
+  // it asks for no event; a live one reports neither.
+  pollfd p{int(port_.handle()), 0, 0};
+  if (::poll(&p, 1, 0) < 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+  return false;
+#endif
 }
 
 QtSerialTransport::~QtSerialTransport() { close(); }
@@ -105,8 +147,13 @@ qint64 QtSerialTransport::write(const QByteArray& bytes) {
       n = ::write(int(port_.handle()), bytes.constData(), size_t(bytes.size()));
     } while (n < 0 && errno == EINTR);
     if (n == bytes.size()) return n;
-    // A device that has hung up takes nothing more; only a full one is written to later.
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    // A device that has hung up takes nothing more (a hung-up tty answers EIO); only a full
+    // one is written to later.
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      const int error = errno;
+      if (error == EIO || error == ENXIO || error == ENODEV || hungUp()) reportLost();
+      return -1;
+    }
     const qint64 taken = n > 0 ? n : 0;
     const qint64 rest = port_.write(bytes.constData() + taken, bytes.size() - taken);
     return rest < 0 ? (taken > 0 ? taken : -1) : taken + rest;
@@ -115,7 +162,30 @@ qint64 QtSerialTransport::write(const QByteArray& bytes) {
   return port_.write(bytes);
 }
 bool QtSerialTransport::waitForBytesWritten(int msecs) {
-  return port_.isOpen() && (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(msecs));
+  QElapsedTimer waited;
+  waited.start();
+  if (!port_.isOpen() || lostReported_) return false;
+  if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(msecs)) return false;
+#ifdef Q_OS_UNIX
+  // Handed to the system is not yet sent: the driver's output queue (an adapter's buffer, a
+  // UART's) has to be empty too. A hung-up line answers no such question, and a byte that was
+  // in the queue when it went cannot be known to have left.
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(int(port_.handle()), TIOCOUTQ, &queued) != 0) {
+      if (hungUp()) reportLost();
+      return false;
+    }
+    if (queued == 0) break;
+    if (waited.elapsed() >= msecs) return false;
+    ::usleep(kDrainStepUs);
+  }
+  if (hungUp()) {
+    reportLost();
+    return false;
+  }
+#endif
+  return port_.isOpen() && !lostReported_;
 }
 void QtSerialTransport::flush() {
   if (port_.isOpen()) port_.flush();
@@ -126,7 +196,13 @@ void QtSerialTransport::poll() {
   // Nothing received, nothing to deliver: the port's own poll would also set and report a
   // time-out error each time, which costs more than the question.
   int waiting = 0;
-  if (ioctl(int(port_.handle()), FIONREAD, &waiting) == 0 && waiting == 0) return;
+  if (ioctl(int(port_.handle()), FIONREAD, &waiting) == 0) {
+    if (waiting == 0) return;
+  } else if (hungUp()) {
+    // A hung-up line answers no question; it will never deliver anything again.
+    reportLost();
+    return;
+  }
 #endif
   port_.waitForReadyRead(0);
 }

@@ -31,6 +31,9 @@ class QtSerialTransport : public SerialTransport {
 
  private:
   void giveBackLatency();
+  // The line hung up or the device went: the port is told lost, once per opening.
+  void reportLost();
+  bool hungUp() const;
 
   QSerialPort port_;
   bool lostReported_ = false;

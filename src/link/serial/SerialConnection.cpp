@@ -21,6 +21,7 @@ void SerialConnection::close() {
 void SerialConnection::deviceLost() {
   if (lost_ || !transport_->isOpen()) return;
   lost_ = true;
+  ++losses_;
   emit lost();
   // A hung-up line stays readable for ever: left open, it would wake the event loop without end.
   // The port is closed from the event loop, since the loss is told from inside the port's own

@@ -19,6 +19,9 @@ class SerialConnection : public QObject {
   // The device went (the cable was pulled): the port is closed, so that nothing waits on a
   // hung-up line, and its name is kept for reopen().
   bool isLost() const { return lost_; }
+  // How often the port has been lost with its device, so that whoever began something on it can
+  // tell whether it went since.
+  quint64 losses() const { return losses_; }
   void close();
   // Changes whenever the connection is closed or opened again, so that an exchange can tell
   // that the port it began on is no longer the one it would talk to. Losing the device does not
@@ -46,5 +49,6 @@ class SerialConnection : public QObject {
   std::unique_ptr<SerialTransport> transport_;
   QString openedName_;
   quint64 generation_ = 0;
+  quint64 losses_ = 0;
   bool lost_ = false;
 };
