@@ -34,6 +34,7 @@
 #include "BenchSupport.h"
 #include "app/Window1.h"
 #include "link/logic/DownloadRecords.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPtyProcess.h"
@@ -243,8 +244,7 @@ Run programRun(SimPtyProcess& sim, AlertRecorder& alerts, int samples, bool repo
     });
   SimPortList ports({sim.path()});
   Window1* w = SimBench::freshMainWindow(alerts);
-  if (w->Serial1()->openPort(0)) {
-    w->PortChosen = true;
+  if (w->link()->openPort(0)) {
     w->DeviceID = 3;
     sim.takeTurnarounds();
     QElapsedTimer wall;

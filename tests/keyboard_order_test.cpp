@@ -141,7 +141,7 @@ class KeyboardOrderTest : public QObject {
       modal = d->isModal();
       d->CancelButton()->click();
     });
-    w->FileChanged = true;
+    w->Document.changed();
     QVERIFY(!w->_DataAcquire_Action());
     QVERIFY(modal);
     QCOMPARE(confirmation & Qt::WindowType_Mask, Qt::Dialog);
@@ -150,7 +150,7 @@ class KeyboardOrderTest : public QObject {
     for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
       QVERIFY2(!confirmation.testFlag(hint), qPrintable(QString::number(int(hint), 16)));
-    w->FileChanged = false;
+    w->Document.reset();
   }
 };
 

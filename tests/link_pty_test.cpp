@@ -63,8 +63,7 @@ class LinkPtyTest : public QObject {
   Window1* openOnPty(SimPortList& list) {
     list.names = {pty->slavePath()};
     Window1* w = SimBench::freshMainWindow(*alerts);
-    w->PortChosen = w->Serial1()->openPort(0);
-    w->SerPort = 0;
+    w->link()->openPort(0);
     return w;
   }
 
@@ -86,7 +85,7 @@ class LinkPtyTest : public QObject {
   void exchangesThroughTheRealPort() {
     SimPortList list;
     Window1* w = openOnPty(list);
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 51201;
     sim->settings['l'] = 300;
     QCOMPARE(w->GetSN(), 51201);
@@ -117,7 +116,7 @@ class LinkPtyTest : public QObject {
     TickClock* real = TickClock::install(&counting);
     const qint64 before = counting.ticks();
     const qint64 cpuBefore = threadCpuUs();
-    const bool opened = w->Serial1()->openPort(0);
+    const bool opened = w->link()->openPort(0);
     const qint64 cpuUs = threadCpuUs() - cpuBefore;
     const qint64 ticks = counting.ticks() - before;
     TickClock::install(real);
@@ -129,7 +128,6 @@ class LinkPtyTest : public QObject {
     QVERIFY(!static_cast<QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
     termios asked;
     QVERIFY(pty->lineSettings(&asked));
-    w->PortChosen = true;
     sim->serialNumber = 777;
     QCOMPARE(w->GetSN(), 777);
     QVERIFY(alerts->texts.isEmpty());
@@ -216,7 +214,7 @@ class LinkPtyTest : public QObject {
     pick->click();
     chooser->PortOK()->click();
     QVERIFY(alerts->texts.isEmpty());
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 4321;
     QCOMPARE(w->GetSN(), 4321);
     QCOMPARE(w->CheckForAlt(), 3);

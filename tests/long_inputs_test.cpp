@@ -28,6 +28,7 @@
 #include "support/FakeSerialPorts.h"
 #include "support/FlightFileFixtures.h"
 #include "support/MainWindowTesting.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 // A sanitizer reserves terabytes of address space for its shadow memory at start, so a build
@@ -47,8 +48,6 @@ const QString kCommentCut = QStringLiteral(
     "The comment in this file is longer than 256 KB, so only its first 256 KB was loaded and the rest was "
     "left "
     "out.  The file itself is unchanged; saving this flight writes the shortened comment.");
-const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
-const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
 const QByteArray kHeader = "Zelvane Trovik Preferences File\n";
 
 // A file made of a head, a middle repeated `repeat` times and a tail, made as it is read: a
@@ -199,7 +198,7 @@ int runChild(int argc, char** argv) {
       for (const QByteArray& l : status.readAll().split('\n'))
         if (l.startsWith("VmPeak:")) out << "peak " << l.mid(7).trimmed() << "\n";
     out.flush();
-    w->FileChanged = false;
+    w->Document.reset();
     QCoreApplication::quit();
   });
   done.start(1);
@@ -361,11 +360,12 @@ class LongInputsTest : public QObject {
   void thePortNameInItsMessage_data() {
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6) << QStringLiteral("tty\u2400S1") + kNotPresent;
+    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6)
+                                << QStringLiteral("tty\u2400S1") + kPortNotPresent;
     const QByteArray p(1000, 'p');
     QTest::newRow("1000 characters") << p
                                      << QString(149, QLatin1Char('p')) + QStringLiteral("\u2026") +
-                                            QString(150, QLatin1Char('p')) + kNotPresent;
+                                            QString(150, QLatin1Char('p')) + kPortNotPresent;
   }
   void thePortNameInItsMessage() {
     QFETCH(QByteArray, port);

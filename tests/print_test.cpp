@@ -299,14 +299,14 @@ class PrintTest : public QObject {
     Window1* w = Window1::instance();
     alerts_.texts.clear();
     makeFlight(*w, 3, 2000, 1500);
-    w->CurrentFileName = QStringLiteral("Untitled");
+    w->Document.becomeUntitled();
     w->CommentArea()->setPlainText(QStringLiteral("Windy."));
     QStringList log;
     ScriptedPrintDialogs dialogs(&log);
     dialogs.pdfPath = dir_.filePath(QStringLiteral("report.pdf"));
     QVERIFY(w->_FilePrint_Action());
     QCOMPARE(log, (QStringList{"page setup", "print"}));
-    QVERIFY(!w->PageSetupString.isEmpty());
+    QVERIFY(!w->Prefs.PageSetupString.isEmpty());
     QFile pdf(dialogs.pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
@@ -331,7 +331,7 @@ class PrintTest : public QObject {
     QVERIFY(w->_FilePrint_Action());
     QVERIFY(!QFile::exists(dialogs.pdfPath));
     QVERIFY(w->_FilePageSetup_Action());
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 
@@ -358,7 +358,7 @@ class PrintTest : public QObject {
     const int y = 30;
     QCOMPARE(QColor(page.pixel(frameRight - 3, y)), QColor(245, 245, 245));
     QCOMPARE(QColor(page.pixel(frameRight + 3, y)), QColor(230, 230, 230));
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 
@@ -381,7 +381,15 @@ class PrintTest : public QObject {
     if (pdfinfo.isEmpty()) QSKIP("pdfinfo is not installed");
     Window1* w = Window1::instance();
     makeFlight(*w, 2, 400, 1000);
-    w->CurrentFileName = document;
+    // The document as the program reaches it: a file opened, a download, or a fresh start.
+    if (document == QLatin1String("Untitled")) {
+      w->Document.becomeUntitled();
+    } else if (document.isEmpty()) {
+      w->Document.reset();
+    } else {
+      w->Document.reading(dir_.filePath(document));
+      w->Document.read();
+    }
     ScriptedPrintDialogs dialogs;
     dialogs.pdfPath = dir_.filePath(QStringLiteral("named.pdf"));
     QVERIFY(w->_FilePrint_Action());
@@ -393,7 +401,7 @@ class PrintTest : public QObject {
                                               QStringLiteral("\\n"))),
              qPrintable(text));
     QVERIFY(w->PageSettings->docName().isEmpty());
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 };

@@ -21,7 +21,7 @@ bool Window1::_AltimeterSetup_Action() {
   AltimeterLink* link = link_;
   auto openSound = [link] { SoundWindow::open(*link, SetupWindow::existing()); };
   // The settings sheet's print job is named after this window's document.
-  auto documentName = [self = QPointer<Window1>(this)] { return self ? self->CurrentFileName : QString(); };
+  auto documentName = [self = QPointer<Window1>(this)] { return self ? self->CurrentFileName() : QString(); };
   if (SetupWindow* setup =
           SetupWindow::instance(*link, SoftRev, PageSettings, this, openSound, documentName)) {
     setup->show();
@@ -33,6 +33,6 @@ bool Window1::_AltimeterSetup_Action() {
 
 bool Window1::_AltimeterTest_Action() {
   // A menu command that comes while the altimeter is being talked to is passed over.
-  if (!exchangeInProgress()) TestWindow::open(*link_, Farenheit, this);
+  if (!exchangeInProgress()) TestWindow::open(*link_, Prefs.Farenheit, this);
   return true;
 }
