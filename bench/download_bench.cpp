@@ -27,11 +27,14 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "app/Window1.h"
 #include "link/logic/DownloadRecords.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPtyProcess.h"
@@ -59,15 +62,34 @@ SimAltimeter::StoredFlight flightOf(int samples) {
   return SimAltimeter::generateFlight(shape);
 }
 
-struct Turnarounds {
-  std::vector<double> us;  // in order of size
+// Figures in microseconds, in order of size.
+struct Spread {
+  std::vector<double> us;
 
   double medianUs() const { return us.empty() ? 0 : us[us.size() / 2]; }
   double p99Us() const { return us.empty() ? 0 : us[us.size() * 99 / 100]; }
   double maxUs() const { return us.empty() ? 0 : us.back(); }
-  void add(const Turnarounds& t) {
+  double sumSeconds() const {
+    double sum = 0;
+    for (double u : us) sum += u;
+    return sum / 1e6;
+  }
+  void add(const Spread& t) {
     us.insert(us.end(), t.us.begin(), t.us.end());
     std::sort(us.begin(), us.end());
+  }
+};
+
+// Per block: how soon the host asked for the next one, and how late the simulator handed over
+// the block's last byte, which delays the whole download by as much.
+struct Turnarounds {
+  Spread next;
+  Spread late;
+  Spread write;  // how long the terminal took to take that byte
+  void add(const Turnarounds& t) {
+    next.add(t.next);
+    late.add(t.late);
+    write.add(t.write);
   }
 };
 
@@ -75,8 +97,12 @@ struct Turnarounds {
 Turnarounds blockTurnarounds(const std::vector<SimPty::Turnaround>& all) {
   Turnarounds f;
   for (const SimPty::Turnaround& t : all)
-    if (t.answerLength == DownloadRecords::kBlockLength && t.byte == 'd') f.us.push_back(double(t.ns) / 1e3);
-  std::sort(f.us.begin(), f.us.end());
+    if (t.answerLength == DownloadRecords::kBlockLength && t.byte == 'd') {
+      f.next.us.push_back(double(t.ns) / 1e3);
+      f.late.us.push_back(double(t.lateNs) / 1e3);
+      f.write.us.push_back(double(t.writeNs) / 1e3);
+    }
+  for (Spread* spread : {&f.next, &f.late, &f.write}) std::sort(spread->us.begin(), spread->us.end());
   return f;
 }
 
@@ -218,8 +244,7 @@ Run programRun(SimPtyProcess& sim, AlertRecorder& alerts, int samples, bool repo
     });
   SimPortList ports({sim.path()});
   Window1* w = SimBench::freshMainWindow(alerts);
-  if (w->Serial1()->openPort(0)) {
-    w->PortChosen = true;
+  if (w->link()->openPort(0)) {
     w->DeviceID = 3;
     sim.takeTurnarounds();
     QElapsedTimer wall;
@@ -239,10 +264,16 @@ Run programRun(SimPtyProcess& sim, AlertRecorder& alerts, int samples, bool repo
   return r;
 }
 
-void printTurnarounds(const Turnarounds& t) {
+void printTurnarounds(const Turnarounds& t, double floor) {
   std::printf(
       "    next \"d\" after a block's last byte, %d blocks: median %.0f us, 99th %.0f us, max %.0f us  %s\n",
-      int(t.us.size()), t.medianUs(), t.p99Us(), t.maxUs(), loadAverage().c_str());
+      int(t.next.us.size()), t.next.medianUs(), t.next.p99Us(), t.next.maxUs(), loadAverage().c_str());
+  std::printf(
+      "    simulator's own lateness, a block's last byte leaving against its due time: median %.1f us, 99th "
+      "%.1f us, max %.0f us; %.4f s in all = %.3f%% of the floor (the terminal then takes it in a median "
+      "%.1f us)  %s\n",
+      t.late.medianUs(), t.late.p99Us(), t.late.maxUs(), t.late.sumSeconds(),
+      100.0 * t.late.sumSeconds() / floor, t.write.medianUs(), loadAverage().c_str());
 }
 
 int wireDownloads(SimPtyProcess& sim, AlertRecorder& alerts, int samples, int rounds) {
@@ -279,7 +310,7 @@ int wireDownloads(SimPtyProcess& sim, AlertRecorder& alerts, int samples, int ro
     }
     std::printf("  round %d, bare loop (blocking reads and writes): wall %.3f s = %.4f x the floor  %s\n",
                 round, bare.seconds, bare.seconds / floor, loadAverage().c_str());
-    printTurnarounds(bare.turnarounds);
+    printTurnarounds(bare.turnarounds, floor);
     const Run program = programRun(sim, alerts, samples, false);
     if (!program.ok) return 1;
     std::printf("  round %d, program: wall %.3f s = %.4f x the floor, %.4f x the bare loop  %s\n", round,
@@ -287,7 +318,7 @@ int wireDownloads(SimPtyProcess& sim, AlertRecorder& alerts, int samples, int ro
                 loadAverage().c_str());
     std::printf("    processor (user+sys) %.3f s = %.2f%% of the wall time  %s\n", program.cpu,
                 100.0 * program.cpu / program.seconds, loadAverage().c_str());
-    printTurnarounds(program.turnarounds);
+    printTurnarounds(program.turnarounds, floor);
     bareSeconds += bare.seconds;
     programSeconds += program.seconds;
     bareTurns.add(bare.turnarounds);
@@ -296,8 +327,15 @@ int wireDownloads(SimPtyProcess& sim, AlertRecorder& alerts, int samples, int ro
   std::printf(
       "  all %d rounds: program %.4f x the floor, %.4f x the bare loop (limit 1.01); median turnaround "
       "%.0f us against the bare loop's %.0f us: %+.0f us (limit 30 us)  %s\n",
-      rounds, programSeconds / (rounds * floor), programSeconds / bareSeconds, programTurns.medianUs(),
-      bareTurns.medianUs(), programTurns.medianUs() - bareTurns.medianUs(), loadAverage().c_str());
+      rounds, programSeconds / (rounds * floor), programSeconds / bareSeconds, programTurns.next.medianUs(),
+      bareTurns.next.medianUs(), programTurns.next.medianUs() - bareTurns.next.medianUs(),
+      loadAverage().c_str());
+  // What of the floor ratio is the simulator's: its lateness counted in the program's rounds.
+  const double simLate = programTurns.late.sumSeconds() / rounds;
+  std::printf(
+      "  of which the simulator's own lateness: %.4f s a download = %.3f%% of the floor; program against the "
+      "floor plus that lateness: %.4f  %s\n",
+      simLate, 100.0 * simLate / floor, programSeconds / (rounds * (floor + simLate)), loadAverage().c_str());
 
   // Through the USB adapter model: the program's request for low latency honoured, then the
   // adapter left at its own 16 ms.
@@ -309,11 +347,11 @@ int wireDownloads(SimPtyProcess& sim, AlertRecorder& alerts, int samples, int ro
   std::printf(
       "  program through a USB adapter, low latency (1 ms timer): wall %.3f s = %.4f x the floor  %s\n",
       low.seconds, low.seconds / floor, loadAverage().c_str());
-  printTurnarounds(low.turnarounds);
+  printTurnarounds(low.turnarounds, floor);
   std::printf(
       "  program through a USB adapter, its own 16 ms timer:       wall %.3f s = %.4f x the floor  %s\n",
       slow.seconds, slow.seconds / floor, loadAverage().c_str());
-  printTurnarounds(slow.turnarounds);
+  printTurnarounds(slow.turnarounds, floor);
   return 0;
 }
 
@@ -347,8 +385,16 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const bool quick = shortMode(argc, argv);
   const int samples = quick ? 400 : 16000;
+  // How long before each due byte the simulator spins rather than sleeps (--spin-us N; 0 sleeps
+  // all the way), so that its bytes leave on time and the ratios speak of the program.
+  qint64 spinUs = 80;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--spin-us") == 0) spinUs = std::atoll(argv[i + 1]);
   // The altimeter's process starts before anything of Qt exists in this one.
-  SimPtyProcess sim(3, [samples](SimAltimeter& a, SimPty&) { a.flights[kSlot] = flightOf(samples); });
+  SimPtyProcess sim(3, [samples, spinUs](SimAltimeter& a, SimPty& pty) {
+    a.flights[kSlot] = flightOf(samples);
+    pty.spinNs = spinUs * 1000;
+  });
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestEnvironment env;
   QApplication app(argc, argv);
@@ -357,6 +403,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no pseudo-terminal\n");
     return 1;
   }
+  std::printf("The simulator spins %lld us before each due byte.\n", static_cast<long long>(spinUs));
   int rc = wireDownloads(sim, alerts, samples, quick ? 1 : 2);
   sim.stop();
   if (rc == 0 && !app.arguments().contains("--wire-only")) rc = completionStage(quick ? 2 : 7);

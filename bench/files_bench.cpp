@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   const auto [openDoc, minimal3] = medianMs(
       runs,
       [&] {
-        w->FileChanged = false;
+        w->Document.reset();
         w->OpenDoc(true);
       },
       minimal);

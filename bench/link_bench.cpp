@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "link/serial/TickClock.h"
 #include "sim/SimBench.h"
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
   }
   SimPortList ports({pty.slavePath()});
   Window1* w = SimBench::freshMainWindow(alerts);
-  w->PortChosen = w->Serial1()->openPort(0);
-  if (!w->PortChosen) {
+  w->link()->openPort(0);
+  if (!w->PortChosen()) {
     std::fprintf(stderr, "cannot open %s\n", qPrintable(pty.slavePath()));
     return 1;
   }

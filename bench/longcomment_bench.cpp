@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   QPlainTextEdit* comment = w->CommentArea();
   auto open = [&](const QString& path) {
     return medianMs(runs, [&] {
-      w->FileChanged = false;
+      w->Document.reset();
       w->openDocumentFile(path);
       QCoreApplication::processEvents();
       w->grab();  // the whole window drawn, the comment's lines on screen included
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                   shortOpen, bare, bound, opened / bound, key, key / shortKey, loadAverage().c_str());
     }
   }
-  w->FileChanged = false;
+  w->Document.reset();
   w->close();
   return 0;
 }

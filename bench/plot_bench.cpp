@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   std::printf("  full repaint of the widget:  %8.3f ms  %s\n", onScreen, load.c_str());
   std::printf("  bare drawPolyline x 3:       %8.3f ms  %s\n", bare, load.c_str());
   std::printf("  ratio full / bare:           %8.2f  %s\n", full / bare, load.c_str());
-  w->FileChanged = false;
+  w->Document.reset();
   w->close();
   return 0;
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
               w->PageSettings->resolution(), runs);
   std::printf("  print:     %8.3f ms  %s\n", ms, loadAverage().c_str());
   std::printf("  file size: %8lld bytes\n", QFileInfo(dialogs.pdfPath).size());
-  w->FileChanged = false;
+  w->Document.reset();
   w->close();
   return 0;
 }

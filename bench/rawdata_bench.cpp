@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   const std::string load = loadAverage();
   std::printf("  fill, window hidden:           %8.3f ms  %s\n", hidden, load.c_str());
   std::printf("  fill and repaint, window shown: %8.3f ms  %s\n", shown, load.c_str());
-  w->FileChanged = false;
+  w->Document.reset();
   w->close();
   return 0;
 }

@@ -33,6 +33,7 @@
 #include "BenchSupport.h"
 #include "altimeter/SetupWindow.h"
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
@@ -162,8 +163,8 @@ void changeEverything(SetupWindow* s, int round) {
 int runRounds(AlertRecorder& alerts, const QString& path, int rounds, Heard* expected) {
   SimPortList ports({path});
   Window1* w = SimBench::freshMainWindow(alerts);
-  w->PortChosen = w->Serial1()->openPort(0);
-  if (!w->PortChosen) {
+  w->link()->openPort(0);
+  if (!w->PortChosen()) {
     std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
     return 1;
   }

@@ -92,8 +92,8 @@ void print(const char* what, const Run& r) {
 int measure(AlertRecorder& alerts, const QString& path, int seconds, int stopOut, int figuresIn) {
   SimPortList ports({path});
   Window1* w = SimBench::freshMainWindow(alerts);
-  w->PortChosen = w->Serial1()->openPort(0);
-  if (!w->PortChosen) {
+  w->link()->openPort(0);
+  if (!w->PortChosen()) {
     std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
     return 1;
   }

@@ -30,10 +30,12 @@
 #include "altimeter/TestWindow.h"
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPtyProcess.h"
 #include "support/AlertRecorder.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -123,9 +125,8 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   if (!sim.started()) return 2;
   SimPortList ports({linkPath});
   Window1* w = SimBench::freshMainWindow(alerts);
-  w->PortChosen = w->Serial1()->openPort(0);
-  w->SerPort = 0;
-  if (!w->PortChosen) return 3;
+  w->link()->openPort(0);
+  if (!w->PortChosen()) return 3;
 
   w->Event_EnableMenuItems();
   switch (c.doing) {
@@ -160,7 +161,7 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   runEvents(300);
   for (const QString& m : alerts.texts) say("message", m);
   say("port", w->Serial1()->transport().isOpen() ? "open" : "closed");
-  say("chosen", w->PortChosen ? "yes" : "no");
+  say("chosen", w->PortChosen() ? "yes" : "no");
 
   const double cpuBefore = cpuSeconds();
   QElapsedTimer idle;
@@ -242,13 +243,11 @@ class CablePullTest : public QObject {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("status");  // of the window that was open, once the cable went
     QTest::addColumn<QString>("next");    // its status after its next conversation
-    const QString notFound = QStringLiteral("Altimeter not found, did you disconnect it?");
-    const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0",
-                                   "Altimeter not responding...."};
+    const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding};
     QStringList selection = {"Error in GFSN data length: 0"};
-    for (int i = 0; i < 9; ++i) selection << notFound;  // five tries of the flight count and slot
+    for (int i = 0; i < 9; ++i) selection << kNotFound;  // five tries of the flight count and slot
     selection << "Altimeter not found, sorry";
-    QTest::newRow("handshake") << "handshake" << QStringList{notFound} << QString() << QString();
+    QTest::newRow("handshake") << "handshake" << QStringList{kNotFound} << QString() << QString();
     QTest::newRow("selection") << "selection" << selection << QString() << QString();
     QTest::newRow("first block") << "first block" << blockLost << QString() << QString();
     QTest::newRow("block 1000") << "block 1000" << blockLost << QString() << QString();

@@ -12,6 +12,7 @@
 #include "app/WillDelete.h"
 #include "app/Window1.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -94,20 +95,20 @@ class CommentChangeTest : public QObject {
     QPlainTextEdit* c = w->CommentArea();
     c->setPlainText(before);
     c->moveCursor(QTextCursor::End);
-    w->FileChanged = false;
+    w->Document.reset();
     edit(c);
-    QCOMPARE(w->FileChanged, changed);
+    QCOMPARE(w->FileChanged(), changed);
   }
 
   // A fresh start, a download that fails after the header (which empties the comment, empty
   // already): nothing is lost, so neither Data > Acquire nor Quit asks.
   void aFailedDownloadOfAFreshStartLeavesNothingToDiscard() {
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
     bench->sim.setBlockFault(0, SimAltimeter::Fault::Silent);
     w->GetAlt(kSlot);
-    QCOMPARE(bench->alerts.texts.last(), QStringLiteral("Altimeter not responding...."));
+    QCOMPARE(bench->alerts.texts.last(), kNotResponding);
     QVERIFY(!w->GotData);
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
 
     bench->alerts.texts.clear();
     bench->sim.setSilent(true);
@@ -124,11 +125,11 @@ class CommentChangeTest : public QObject {
   // The same download over a comment the user typed empties it: that is a loss, and Quit asks.
   void aFailedDownloadThatEmptiesACommentAsks() {
     QTest::keyClicks(w->CommentArea(), QStringLiteral("first flight"));
-    w->FileChanged = false;  // as if saved
+    w->Document.reset();  // as if saved
     bench->sim.setBlockFault(0, SimAltimeter::Fault::Silent);
     w->GetAlt(kSlot);
     QVERIFY(w->CommentArea()->toPlainText().isEmpty());
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     watchForConfirmation();
     QVERIFY(!w->closeToQuit());
     QVERIFY(asked_);

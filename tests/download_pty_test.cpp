@@ -15,10 +15,12 @@
 #include "link/FlightSelectWindow.h"
 #include "link/PortSelectWindow.h"
 #include "link/ProgWind.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"
+#include "support/Messages.h"
 #include "support/PrivateSerialNode.h"
 #include "support/TestEnvironment.h"
 
@@ -45,8 +47,7 @@ class DownloadPtyTest : public QObject {
     qInfo("through %s", byPath ? "the path" : "the port chooser");
     Window1* w = SimBench::freshMainWindow(*alerts);
     if (byPath) {
-      w->PortChosen = w->Serial1()->openPort(0);
-      w->SerPort = 0;
+      w->link()->openPort(0);
       return w;
     }
     w->showPortChooser();
@@ -80,7 +81,7 @@ class DownloadPtyTest : public QObject {
 
   void downloadFromTheMenu() {
     Window1* w = openPort();
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     w->Event_EnableMenuItems();
     QVERIFY(w->DataAcquire()->isEnabled());
     w->DataAcquire()->trigger();
@@ -107,13 +108,13 @@ class DownloadPtyTest : public QObject {
   // the download ends with its message, no flight is loaded, and nothing worse happens.
   void cablePulledMidDownload() {
     Window1* w = openPort();
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     QSignalSpy lost(w->Serial1(), &SerialConnection::lost);
     sim->setBlockFault(40, SimAltimeter::Fault::PullCable);
     w->DeviceID = 3;
     w->GetAlt(0);
-    QCOMPARE(alerts->texts, (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0",
-                                         "Altimeter not responding...."}));
+    QCOMPARE(alerts->texts,
+             (QStringList{"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding}));
     QVERIFY(!w->GotData);
     QVERIFY(w->windowTitle() != "Untitled");
     QTRY_COMPARE(lost.count(), 1);

@@ -1,15 +1,13 @@
 // The download against a fake main window, with no window at all: what it writes into the
-// flight view, in what order, and what a failed transfer leaves alone. And the progress
-// window on its own.
-#include <QProgressBar>
+// flight view, in what order, and what a failed transfer leaves alone.
 #include <QtTest>
 #include <memory>
 
-#include "link/ProgWind.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/FlightDownload.h"
 #include "sim/SimBench.h"
 #include "support/FakeFlightView.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -33,7 +31,7 @@ class DownloadTargetTest : public QObject {
     view->record.FlightNumber = 17;
     view->labels[FlightView::Label::Apogee] = "PWRLOSS";  // an earlier flight's
     view->commentText = "old comment";
-    view->doc.TheInFile = "/tmp/old.zv2";
+    view->doc.reading("/tmp/old.zv2");  // the document of an earlier flight
   }
   void download() { FlightDownload(&bench->link(), *view).run(kSlot); }
 
@@ -86,9 +84,9 @@ class DownloadTargetTest : public QObject {
     QVERIFY(std::is_sorted(view->progress.begin(), view->progress.end()));
     QCOMPARE(view->progress.last(), 100);
     // A changed document with no file.
-    QVERIFY(view->doc.FileChanged);
-    QVERIFY(view->doc.TheInFile.isEmpty());
-    QCOMPARE(view->doc.CurrentFileName, QString("Untitled"));
+    QVERIFY(view->doc.FileChanged());
+    QVERIFY(view->doc.TheInFile().isEmpty());
+    QCOMPARE(view->doc.CurrentFileName(), QString("Untitled"));
   }
 
   // A header that never comes: the end command, the messages, and nothing written.
@@ -96,13 +94,12 @@ class DownloadTargetTest : public QObject {
     useModel(3);
     bench->sim.setFault('q', Sim::Fault::Silent);
     download();
-    QCOMPARE(bench->alerts.texts,
-             (QStringList{"Error in GAQ data length: 0", "Data:", "Altimeter not responding...."}));
+    QCOMPARE(bench->alerts.texts, (QStringList{"Error in GAQ data length: 0", "Data:", kNotResponding}));
     QCOMPARE(view->log, QStringList{"progress window"});
     QVERIFY(!view->record.GotData);
     QCOMPARE(view->label(FlightView::Label::Apogee), QString("PWRLOSS"));
     QCOMPARE(view->commentText, QString("old comment"));
-    QCOMPARE(view->doc.TheInFile, QString("/tmp/old.zv2"));
+    QCOMPARE(view->doc.TheInFile(), QString("/tmp/old.zv2"));
     QVERIFY(bench->sim.received().endsWith("\rq" + QByteArray(1, char(kSlot)) + "e"));
   }
 
@@ -117,26 +114,7 @@ class DownloadTargetTest : public QObject {
     QVERIFY(bench->alerts.texts.isEmpty());
     QVERIFY(!view->record.GotData);
     QVERIFY(!view->log.contains("raw data"));
-    QVERIFY(!view->doc.FileChanged);
-  }
-
-  void progressWindow() {
-    QWidget parent;
-    ProgWind* p = ProgWind::instance(&parent);
-    QVERIFY(p->isVisible() && p->isModal());
-    QCOMPARE(p->parentWidget(), &parent);
-    QCOMPARE(p->windowTitle(), QString("Acquiring..."));
-    QCOMPARE(p->size(), QSize(214, 70));
-    QCOMPARE(p->minimumSize(), p->maximumSize());
-    QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(p->ProgBar()->geometry(), QRect(20, 25, 167, 20));
-    QCOMPARE(p->ProgBar()->value(), 0);
-    QCOMPARE(p->ProgBar()->maximum(), 100);
-    // Only its caller closes it: Escape does nothing.
-    QTest::keyClick(p, Qt::Key_Escape);
-    QCOMPARE(ProgWind::existing(), p);
-    p->close();
-    QVERIFY(!ProgWind::existing());
+    QVERIFY(!view->doc.FileChanged());
   }
 };
 

@@ -15,12 +15,14 @@
 #include "app/Window1.h"
 #include "link/ProgWind.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/FlightDownload.h"
 #include "link/serial/SerialConnection.h"
 #include "plot/Inspector.h"
 #include "plot/render/RawDataTable.h"
 #include "sim/SimBench.h"
 #include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/RecordingSurface.h"
 #include "support/TestEnvironment.h"
 
@@ -28,9 +30,6 @@ namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNoPort = "Error opening port...  Is it in use by another program?";
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
-const QString kNotResponding = "Altimeter not responding....";
 constexpr int kSlot = 12;
 
 QByteArray slotByte() { return QByteArray(1, char(kSlot)); }
@@ -62,15 +61,15 @@ class DownloadTest : public QObject, MainWindowOnSim {
     w->MaxIDrogue = 7;
     w->MaxIMain = 8;
     w->ApogeeText()->setText("PWRLOSS");
+    w->PowerLoss = true;
     w->GroundText()->setText("old ground");
     w->NumSampText()->setText("77");
     w->MaxID()->setText("7A");
     w->MaxIM()->setText("8A");
     for (QLabel* l : {w->MaxID(), w->MaxIM(), w->MaxIDLabel(), w->MaxIMLabel()}) l->show();
     w->CommentArea()->setPlainText("old comment");
-    w->TheInFile = "/tmp/old.zv2";
-    w->FileChanged = false;
-    w->setWindowTitle("old.zv2");
+    w->Document.reading("/tmp/old.zv2");  // as if opened from that file
+    w->Document.read();
     bench->sim.flights[kSlot] = Sim::generateFlight({});
     bench->sim.flights[kSlot].drogueCurrent = 3;
   }
@@ -79,6 +78,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
   // The earlier flight is still there, power-loss flag and firing currents included.
   void verifyEarlierFlight() {
     QCOMPARE(w->ApogeeText()->text(), QString("PWRLOSS"));
+    QVERIFY(w->PowerLoss);
     QCOMPARE(w->Apogee, 777);
     QCOMPARE(w->MaxIDrogue, 7);
     QCOMPARE(w->MaxID()->text(), QString("7A"));
@@ -172,9 +172,9 @@ class DownloadTest : public QObject, MainWindowOnSim {
 
     // A changed document with no file: Save As is offered, Save is not.
     QCOMPARE(w->windowTitle(), QString("Untitled"));
-    QCOMPARE(w->CurrentFileName, QString("Untitled"));
-    QVERIFY(w->TheInFile.isEmpty());
-    QVERIFY(w->FileChanged);
+    QCOMPARE(w->CurrentFileName(), QString("Untitled"));
+    QVERIFY(w->TheInFile().isEmpty());
+    QVERIFY(w->FileChanged());
     w->Event_EnableMenuItems();
     QVERIFY(w->FileSaveAs()->isEnabled());
     QVERIFY(!w->FileSave()->isEnabled());
@@ -250,7 +250,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
     QTest::addColumn<QByteArray>("sent");  // empty: the whole download
     QTest::addColumn<bool>("transfer");
     const QByteArray tries(102, '\r');
-    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->PortChosen = false; })
+    QTest::newRow("no port") << 3 << Setup([](Sim&, Window1* w) { w->link()->dropPort(); })
                              << QStringList{kNoPort} << QByteArray("") << false;
     QTest::newRow("first wake-up fails")
         << 2 << Setup([](Sim& s, Window1*) { s.answerHandshakeFromTry(103); }) << QStringList{kNotFound}
@@ -275,7 +275,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
         << 3 << Setup([](Sim& s, Window1*) { s.setFault('d', Fault::Short, 1, 1); })
         << QStringList{"Error in GACUR data length: 7"} << QByteArray() << true;
     QTest::newRow("port gone before the transfer") << 2 << Setup([](Sim& s, Window1* w) {
-      s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->PortChosen = false; });
+      s.onCommand(Sim::kAwake, 'a', [w](Sim&) { w->link()->dropPort(); });
     }) << QStringList{kNoPort} << summaryBytes(2) << false;
   }
   void summaryFailures() {
@@ -350,7 +350,7 @@ class DownloadTest : public QObject, MainWindowOnSim {
     // The progress window was shown; the completion never ran.
     QVERIFY(ProgWind::existing());
     QVERIFY(w->windowTitle() != "Untitled");
-    QVERIFY(!w->FileChanged || decoded >= 0);
+    QVERIFY(!w->FileChanged() || decoded >= 0);
     // A block that does not come whole is given half a second, and no block is retried.
     if (decoded >= 0) QVERIFY2(ticks > 60 && ticks < 100, qPrintable(QString::number(ticks)));
     if (decoded < 0) {
@@ -462,6 +462,26 @@ class DownloadTest : public QObject, MainWindowOnSim {
     QVERIFY(w->GotData);
     QCOMPARE(bench->sim.received(), summaryBytes(3) + transferBytes(76));
     QVERIFY(bench->alerts.texts.isEmpty());
+  }
+
+  // The progress window on its own.
+  void progressWindow() {
+    QWidget parent;
+    ProgWind* p = ProgWind::instance(&parent);
+    QVERIFY(p->isVisible() && p->isModal());
+    QCOMPARE(p->parentWidget(), &parent);
+    QCOMPARE(p->windowTitle(), QString("Acquiring..."));
+    QCOMPARE(p->size(), QSize(214, 70));
+    QCOMPARE(p->minimumSize(), p->maximumSize());
+    QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(p->ProgBar()->geometry(), QRect(20, 25, 167, 20));
+    QCOMPARE(p->ProgBar()->value(), 0);
+    QCOMPARE(p->ProgBar()->maximum(), 100);
+    // Only its caller closes it: Escape does nothing.
+    QTest::keyClick(p, Qt::Key_Escape);
+    QCOMPARE(ProgWind::existing(), p);
+    p->close();
+    QVERIFY(!ProgWind::existing());
   }
 };
 

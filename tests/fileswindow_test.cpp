@@ -49,11 +49,8 @@ void load(Window1* w, const FlightFixture& f) {
   w->GotData = true;
   w->ApogeeText()->setText(f.texts.apogeeText);
   w->CommentArea()->setPlainText(f.texts.comment);
-  w->Farenheit = f.texts.fahrenheit;
-  w->CurrentFileName = QStringLiteral("Untitled");
-  w->setWindowTitle(w->CurrentFileName);
-  w->TheInFile.clear();
-  w->FileChanged = true;
+  w->Prefs.Farenheit = f.texts.fahrenheit;
+  w->Document.becomeUntitled();
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ class FilesWindowTest : public QObject {
   void cleanup() {
     OpenDocuments::setBusyCheck(nullptr);
     if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
+      open->Document.reset();
       open->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -89,11 +86,11 @@ class FilesWindowTest : public QObject {
     QVERIFY(w->_FileSaveAs_Action());
     QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save Untitled")});
     QCOMPARE(readAll(dialogs.answer), golden(2));
-    QCOMPARE(w->TheInFile, dialogs.answer);
-    QCOMPARE(w->TheOutFile, dialogs.answer);
-    QCOMPARE(w->CurrentFileName, QStringLiteral("flight.zv2"));
+    QCOMPARE(w->TheInFile(), dialogs.answer);
+    QCOMPARE(w->TheOutFile(), dialogs.answer);
+    QCOMPARE(w->CurrentFileName(), QStringLiteral("flight.zv2"));
     QCOMPARE(w->windowTitle(), QStringLiteral("flight.zv2"));
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
     QVERIFY(alerts.texts.isEmpty());
     // The next Save As offers the file's own name, in its folder.
     dialogs.answer.clear();
@@ -106,14 +103,15 @@ class FilesWindowTest : public QObject {
   void saveAsCancelledChangesNothing() {
     ScriptedFileDialogs dialogs;
     load(w, modelOneFixture());
-    w->CurrentFileName.clear();
-    w->TheInFile = path(QStringLiteral("before.zv2"));
+    // A document without a name (a fresh start) is offered as "Untitled".
+    w->Document.reset();
+    w->Document.changed();
     w->_FileSaveAs_Action();
-    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save ") + path(QStringLiteral("Untitled"))});
-    QCOMPARE(w->TheInFile, path(QStringLiteral("before.zv2")));
-    QVERIFY(w->TheOutFile.isEmpty());
-    QVERIFY(w->FileChanged);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
+    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save Untitled")});
+    QVERIFY(w->TheInFile().isEmpty());
+    QVERIFY(w->TheOutFile().isEmpty());
+    QVERIFY(w->FileChanged());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Zelvane Trovik"));
   }
 
   void saveWritesOverTheDocumentsFile() {
@@ -124,13 +122,15 @@ class FilesWindowTest : public QObject {
               "an older flight, longer than the new one will be ................................."
               "..................................................................................."
               "...................................................................................");
-    w->TheInFile = file;
+    w->Document.reading(file);  // as if opened from that file, then edited
+    w->Document.read();
+    w->Document.changed();
     QVERIFY(w->_FileSave_Action());
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(readAll(file), golden(3));
-    QCOMPARE(w->TheInFile, file);
+    QCOMPARE(w->TheInFile(), file);
     QCOMPARE(w->windowTitle(), QStringLiteral("doc.zv2"));
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
     w->Event_EnableMenuItems();
     QVERIFY(!w->FileSave()->isEnabled());  // nothing left to save
     QVERIFY(w->FileSaveAs()->isEnabled());
@@ -144,7 +144,7 @@ class FilesWindowTest : public QObject {
     load(w, modelTwoFixture());
     AlertRecorder alerts;
     QVERIFY(w->_FileSave_Action());
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     QVERIFY(alerts.texts.isEmpty());
   }
 
@@ -154,19 +154,19 @@ class FilesWindowTest : public QObject {
     load(w, modelTwoFixture());
     const QString doc = path(QStringLiteral("kept.zv2"));
     writeFile(doc, "the previous flight\n");
-    w->TheInFile = doc;
-    w->CurrentFileName = QStringLiteral("kept.zv2");
-    w->setWindowTitle(w->CurrentFileName);
+    w->Document.reading(doc);  // as if opened from that file, then edited
+    w->Document.read();
+    w->Document.changed();
 
     // Save As into a folder that does not exist.
     dialogs.answer = path(QStringLiteral("no such folder/new.zv2"));
     w->_FileSaveAs_Action();
     QCOMPARE(alerts.texts.size(), 1);
     QVERIFY2(alerts.texts[0].contains(QStringLiteral("no such folder/new.zv2")), qPrintable(alerts.texts[0]));
-    QCOMPARE(w->TheInFile, doc);
+    QCOMPARE(w->TheInFile(), doc);
     QCOMPARE(w->windowTitle(), QStringLiteral("kept.zv2"));
-    QCOMPARE(w->CurrentFileName, QStringLiteral("kept.zv2"));
-    QVERIFY(w->FileChanged);
+    QCOMPARE(w->CurrentFileName(), QStringLiteral("kept.zv2"));
+    QVERIFY(w->FileChanged());
 
     // Save that runs out of room part-way: the previous file is left whole.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -180,7 +180,7 @@ class FilesWindowTest : public QObject {
     QCOMPARE(alerts.texts.size(), 2);
     QVERIFY(alerts.texts[1].contains(QStringLiteral("kept.zv2")));
     QCOMPARE(readAll(doc), QByteArray("the previous flight\n"));
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.zv2")});
   }
 
@@ -192,12 +192,14 @@ class FilesWindowTest : public QObject {
     load(w, f);
     dialogs.answer = path(QStringLiteral("unknown.zv2"));
     w->_FileSaveAs_Action();
-    w->TheInFile = dialogs.answer;
+    w->Document.reading(dialogs.answer);
+    w->Document.read();
+    w->Document.changed();
     w->_FileSave_Action();
     QCOMPARE(alerts.texts.size(), 2);
     QVERIFY(dialogs.asked.isEmpty());
     QVERIFY(!QFile::exists(dialogs.answer));
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
   }
 
   void openReadsTheFlightIntoTheWindow() {
@@ -210,9 +212,9 @@ class FilesWindowTest : public QObject {
     QCOMPARE(dialogs.asked, QStringList{QStringLiteral("open")});
     QVERIFY(alerts.texts.isEmpty());
     QVERIFY(w->GotData);
-    QVERIFY(!w->FileChanged);
-    QCOMPARE(w->TheInFile, dialogs.answer);
-    QCOMPARE(w->CurrentFileName, QStringLiteral("three.zv2"));
+    QVERIFY(!w->FileChanged());
+    QCOMPARE(w->TheInFile(), dialogs.answer);
+    QCOMPARE(w->CurrentFileName(), QStringLiteral("three.zv2"));
     QCOMPARE(w->windowTitle(), QStringLiteral("three.zv2"));
     QCOMPARE(w->DeviceID, 3);
     QCOMPARE(w->NumSamps, 6);
@@ -249,14 +251,14 @@ class FilesWindowTest : public QObject {
     QCOMPARE(w->MainDepText()->text(), QStringLiteral("500' AGL"));
     QCOMPARE(w->GroundText()->text(), QStringLiteral("-35' MSL"));
     QCOMPARE(w->CommentArea()->toPlainText(), QStringLiteral("First flight\nWindy, 10 mph"));
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
   }
 
   void openFillsTheRawDataTableAfterTheCut() {
     ScriptedFileDialogs dialogs;
     dialogs.answer = path(QStringLiteral("three.zv2"));
     writeFile(dialogs.answer, golden(3));
-    w->Farenheit = false;
+    w->Prefs.Farenheit = false;
     QVERIFY(w->OpenDoc(true));
     RawDataModel* rows = Inspector::instance()->rawData();
     QCOMPARE(rows->rowCount(), w->NumSamps);
@@ -280,7 +282,7 @@ class FilesWindowTest : public QObject {
     QVERIFY(!w->OpenDoc(true));
     QVERIFY(dialogs.asked.isEmpty());  // no open dialog after a "no"
     QCOMPARE(w->DeviceID, 2);
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     QCOMPARE(w->ApogeeText()->text(), QStringLiteral("1502' AGL"));
   }
 
@@ -289,14 +291,14 @@ class FilesWindowTest : public QObject {
     for (int model : {1, 2, 3}) {
       dialogs.answer = path(QStringLiteral("m%1.zv2").arg(model));
       writeFile(dialogs.answer, golden(model));
-      w->FileChanged = false;
+      w->Document.reset();
       w->OpenDoc(true);
       const FlightFixture f = model == 1   ? modelOneFixture()
                               : model == 2 ? modelTwoFixture()
                                            : modelThreeFixture();
       for (int i = 0; i < f.record.NumSamps; ++i) w->Velocity[i] = f.record.Velocity[i];  // not read back
-      w->Farenheit = f.texts.fahrenheit;
-      w->FileChanged = true;
+      w->Prefs.Farenheit = f.texts.fahrenheit;
+      w->Document.changed();
       w->_FileSave_Action();
       QCOMPARE(readAll(dialogs.answer), golden(model));
     }
@@ -306,13 +308,13 @@ class FilesWindowTest : public QObject {
     ScriptedFileDialogs dialogs;
     AlertRecorder alerts;
     load(w, modelTwoFixture());
-    w->FileChanged = false;
-    w->TheInFile = path(QStringLiteral("current.zv2"));
+    w->Document.reading(path(QStringLiteral("current.zv2")));  // as if opened from that file
+    w->Document.read();
     for (const QString& answer : {QString(), path(QStringLiteral("missing.zv2"))}) {
       dialogs.answer = answer;  // cancelled, then a file that cannot be opened
       QVERIFY(!w->OpenDoc(true));
-      QCOMPARE(w->TheInFile, path(QStringLiteral("current.zv2")));
-      QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
+      QCOMPARE(w->TheInFile(), path(QStringLiteral("current.zv2")));
+      QCOMPARE(w->windowTitle(), QStringLiteral("current.zv2"));
       QVERIFY(w->GotData);
       QCOMPARE(w->ApogeeText()->text(), QStringLiteral("1502' AGL"));
     }
@@ -340,10 +342,10 @@ class FilesWindowTest : public QObject {
     QVERIFY(w->OpenDoc(true));
     QCOMPARE(alerts.texts, QStringList{kRefused});
     QVERIFY(!w->GotData);
-    QVERIFY(!w->FileChanged);
+    QVERIFY(!w->FileChanged());
     QCOMPARE(w->DeviceID, 0);
-    QVERIFY(w->TheInFile.isEmpty());
-    QCOMPARE(w->CurrentFileName, QStringLiteral("bad.zv2"));
+    QVERIFY(w->TheInFile().isEmpty());
+    QCOMPARE(w->CurrentFileName(), QStringLiteral("bad.zv2"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Zelvane Trovik"));
     for (QLabel* l : {w->ModelText(), w->ApogeeText(), w->GroundText(), w->NumSampText(), w->MainDepText(),
                       w->ApgDelText()})
@@ -397,13 +399,13 @@ class FilesWindowTest : public QObject {
     writeFile(file, golden(1));
     QFileOpenEvent open(file);
     QCoreApplication::sendEvent(qApp, &open);
-    QCOMPARE(w->TheInFile, file);
+    QCOMPARE(w->TheInFile(), file);
     QCOMPARE(w->windowTitle(), QStringLiteral("desktop.zv2"));
     QCOMPARE(w->ApogeeText()->text(), QStringLiteral("PWRLOSS"));
     QCOMPARE(w->NumSamps, 5);
     // A request for a file that cannot be read leaves the document's file as it was.
     App::Event_OpenDocument(path(QStringLiteral("gone.zv2")));
-    QCOMPARE(w->TheInFile, file);
+    QCOMPARE(w->TheInFile(), file);
     QVERIFY(alerts.texts.isEmpty());
   }
 
@@ -429,10 +431,10 @@ class FilesWindowTest : public QObject {
     App::Event_OpenDocument(b);
     QCOMPARE(OpenDocuments::pending(), 2);
     QTest::qWait(3 * OpenDocuments::kRetryMs);
-    QVERIFY(w->TheInFile.isEmpty());  // still held while the exchange waits
+    QVERIFY(w->TheInFile().isEmpty());  // still held while the exchange waits
     exchange = false;
     QTRY_COMPARE(OpenDocuments::pending(), 0);
-    QCOMPARE(w->TheInFile, b);  // both read, in the order they came
+    QCOMPARE(w->TheInFile(), b);  // both read, in the order they came
     QCOMPARE(w->DeviceID, 3);
   }
 

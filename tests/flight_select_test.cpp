@@ -18,18 +18,13 @@
 #include "sim/SimBench.h"
 #include "support/FakeFlightView.h"
 #include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNoAltimeter =
-    "No altimeter found.  Check cables, make sure altimeter is ON, and that it is beeping the powerup "
-    "settings.  "
-    "If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn it back ON, and try "
-    "again.";
-const QString kNotFoundBox = "Altimeter Not Found | " + kNoAltimeter;
 
 FlightSelectWindow* openSelection() {
   if (DataWindow16* w = DataWindow16::existing()) return w;
@@ -176,7 +171,7 @@ class FlightSelectTest : public QObject, MainWindowOnSim {
   void acquireAsksBeforeDiscarding() {
     QFETCH(bool, answer);
     useAltimeter(3, true);
-    w->FileChanged = true;
+    w->Document.changed();
     bool asked = false;
     QTimer::singleShot(0, [&] {
       WillDelete* d = WillDelete::existing();

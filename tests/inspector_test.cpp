@@ -35,14 +35,14 @@ class InspectorTest : public QObject {
  private slots:
   void init() {
     w = Window1::instance();
-    w->Farenheit = false;
+    w->Prefs.Farenheit = false;
   }
   void cleanup() {
     w->closeRawDataWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void cleanupTestCase() {
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 
@@ -79,7 +79,7 @@ class InspectorTest : public QObject {
     w->AltData[20] = alt;
     w->TempData[20] = temp;
     w->VoltData[20] = volt;
-    w->Farenheit = fahrenheit;
+    w->Prefs.Farenheit = fahrenheit;
     w->refillRawDataTable(fromFile);
     QVERIFY(inspector() && !inspector()->isVisible());  // filled without being shown
     QCOMPARE(table()->rowCount(), 30);
@@ -297,13 +297,13 @@ class InspectorTest : public QObject {
   void unitChangesAreWorkedOutFromTheRecordedTemperatures() {
     makeFlight(*w, 2, 20, 100);
     w->TempData[3] = 2255;  // 22.55 C, 72.59 F
-    w->Farenheit = true;
+    w->Prefs.Farenheit = true;
     w->refillRawDataTable(false);
     QCOMPARE(row(3)[2], QStringLiteral("72.6F"));
-    w->Farenheit = false;
+    w->Prefs.Farenheit = false;
     w->updateRawDataTemps();
     QCOMPARE(row(3)[2], QStringLiteral("22.6C"));
-    w->Farenheit = true;
+    w->Prefs.Farenheit = true;
     w->updateRawDataTemps();
     QCOMPARE(row(3)[2], QStringLiteral("72.6F"));  // back and forth changes nothing
     QCOMPARE(row(3)[1], QStringLiteral("50"));     // only the temperature column changes
@@ -312,7 +312,7 @@ class InspectorTest : public QObject {
     // A table filled from a file converts its plain temperatures alike.
     w->TempData[3] = 22250;
     w->refillRawDataTable(true);
-    w->Farenheit = false;
+    w->Prefs.Farenheit = false;
     w->updateRawDataTemps();
     QCOMPARE(row(3)[2], QStringLiteral("222.5C"));
   }

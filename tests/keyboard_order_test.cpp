@@ -1,5 +1,7 @@
-// How the keyboard moves through the flight-selection windows, and the frames the windows
-// are given: a movable modal dialog has a title bar, the discard confirmation has none.
+// How the keyboard and assistive technology move through the flight-selection windows, and the
+// frames the windows are given: a title bar without a close box on the movable modal dialogs
+// and on the discard confirmation.
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,37 @@ class KeyboardOrderTest : public QObject {
     s->CancelData()->click();
   }
 
+  // Assistive technology reads the controls in the order the window made them, which is the
+  // order of the window's getters; Tab keeps its own order.
+  void controlsReadInGetterOrder_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QStringList>("controls");
+    const QStringList labels{"Label4", "Label5",       "Label1", "Label2", "Label3",
+                             "Model",  "TotalFlights", "SN",     "Label6", "FWRev"};
+    QTest::newRow("16 slots") << 3 << buttons({{1, 16}}) + labels;
+    QTest::newRow("31 slots") << 1 << buttons({{1, 11}, {21, 21}, {12, 20}, {30, 22}, {31, 31}}) + labels;
+  }
+  void controlsReadInGetterOrder() {
+    QFETCH(int, model);
+    QFETCH(QStringList, controls);
+    bench = std::make_unique<SimBench>(model);
+    Window1* w = bench->openWindow();
+    bench->sim.flightCount = 100;
+    QVERIFY(w->_DataAcquire_Action());
+    FlightSelectWindow* s = openSelection();
+    QVERIFY(s && s->isVisible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(s);
+    QVERIFY(window);
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->object()->objectName();
+    QCOMPARE(read.size(), model == 3 ? 28 : 43);
+    QCOMPARE(read, controls);
+    QApplication::setActiveWindow(s);
+    QCOMPARE(tabStops(s, s->CancelData()),
+             model == 3 ? buttons({{1, 16}}) : buttons({{1, 21}, {30, 22}, {31, 31}}));
+    s->CancelData()->click();
+  }
+
   void windowFrames() {
     bench = std::make_unique<SimBench>(3);
     Window1* w = bench->openWindow();
@@ -97,7 +130,8 @@ class KeyboardOrderTest : public QObject {
     QVERIFY(!selection.testFlag(Qt::WindowCloseButtonHint));
     s->CancelData()->click();
 
-    // The discard confirmation: a modal dialog that cannot be moved, so no title bar to drag.
+    // The discard confirmation: a modal dialog with a title bar and no buttons on it (that it
+    // cannot be moved is said to the window manager on X11: will_delete_test).
     Qt::WindowFlags confirmation;
     bool modal = false;
     QTimer::singleShot(0, [&] {
@@ -107,15 +141,16 @@ class KeyboardOrderTest : public QObject {
       modal = d->isModal();
       d->CancelButton()->click();
     });
-    w->FileChanged = true;
+    w->Document.changed();
     QVERIFY(!w->_DataAcquire_Action());
     QVERIFY(modal);
     QCOMPARE(confirmation & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(confirmation.testFlag(Qt::CustomizeWindowHint));
-    for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+    QVERIFY(confirmation.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
       QVERIFY2(!confirmation.testFlag(hint), qPrintable(QString::number(int(hint), 16)));
-    w->FileChanged = false;
+    w->Document.reset();
   }
 };
 

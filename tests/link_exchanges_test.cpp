@@ -1,44 +1,56 @@
-// Every exchange of the main window against the simulated altimeter: the bytes it sends, the
-// reply it decodes, its failure result and its messages.
+// Every exchange of the link against the simulated altimeter: the bytes it sends, the reply it
+// decodes, its failure result and its messages.
 #include <QtTest>
 #include <functional>
 #include <limits>
 #include <memory>
 
-#include "app/Window1.h"
 #include "link/logic/LinkBytes.h"
+#include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
-#include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
-const QString kNoPort = "Error opening port...  Is it in use by another program?";
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 using Sim = SimAltimeter;
 
 }  // namespace
 
 // One call of an exchange, its result shown as text so that one table covers them all.
-using Call = std::function<QString(Window1*)>;
+using Call = std::function<QString(AltimeterLink&)>;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
 
-Call number(qint32 (Window1::*exchange)()) {
-  return [exchange](Window1* w) { return QString::number((w->*exchange)()); };
+Call number(qint32 (AltimeterLink::*exchange)()) {
+  return [exchange](AltimeterLink& l) { return QString::number((l.*exchange)()); };
 }
-Call text(QByteArray (Window1::*exchange)()) {
-  return [exchange](Window1* w) { return QString::fromLatin1((w->*exchange)().toHex(' ')); };
+// The exchanges that can also tell a failure from a reply of the same value, called as the
+// main window calls them.
+Call number(qint32 (AltimeterLink::*exchange)(bool*)) {
+  return [exchange](AltimeterLink& l) { return QString::number((l.*exchange)(nullptr)); };
+}
+Call text(QByteArray (AltimeterLink::*exchange)()) {
+  return [exchange](AltimeterLink& l) { return QString::fromLatin1((l.*exchange)().toHex(' ')); };
 }
 
 }  // namespace
 
-class LinkExchangesTest : public QObject, MainWindowOnSim {
+class LinkExchangesTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  std::unique_ptr<SimBench> bench;
+  AltimeterLink* link = nullptr;
+
+  // A link with its port open on a simulated altimeter of this model.
+  void useModel(int model) {
+    bench.reset();
+    bench = std::make_unique<SimBench>(model);
+    link = &bench->link();
+  }
 
  private slots:
   void init() { useModel(3); }
@@ -51,9 +63,9 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("message");
     const int ok = int(Fault::None), shortBy1 = int(Fault::Short), longBy1 = int(Fault::Long);
-    const Call sn = number(&Window1::GetSN), count = number(&Window1::GetSortieSer),
-               slot = number(&Window1::GetSortieBuf), id = text(&Window1::GetDevID),
-               volts = number(&Window1::GetVolts), check = number(&Window1::CheckForAlt);
+    const Call sn = number(&AltimeterLink::GetSN), count = number(&AltimeterLink::GetSortieSer),
+               slot = number(&AltimeterLink::GetSortieBuf), id = text(&AltimeterLink::GetDevID),
+               volts = number(&AltimeterLink::GetVolts), check = number(&AltimeterLink::CheckForAlt);
     // The altimeter holds serial 65535, flight count 513, newest slot 200, model 3 with firmware
     // byte 37 and a voltage reading of 400 (bytes 1, 144).
     QTest::newRow("GetSN") << sn << QByteArray("s") << ok << "65535"
@@ -99,7 +111,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     sim.firmware = 37;
     sim.voltage = 400;
     sim.setFault(0, Fault(fault));
-    QCOMPARE(call(w), result);
+    QCOMPARE(call(*link), result);
     QCOMPARE(sim.received(), "\r" + sent);
     QCOMPARE(bench->alerts.texts, message.isEmpty() ? QStringList() : QStringList{message});
   }
@@ -107,18 +119,18 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
   void noPort_data() {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QString>("result");
-    QTest::newRow("GetSN") << number(&Window1::GetSN) << "0";
-    QTest::newRow("GetSortieSer") << number(&Window1::GetSortieSer) << "-1";
-    QTest::newRow("GetSortieBuf") << number(&Window1::GetSortieBuf) << "0";
-    QTest::newRow("GetDevID, the buffer as it was") << text(&Window1::GetDevID) << "61 62";
-    QTest::newRow("CheckForAlt") << number(&Window1::CheckForAlt) << "0";
-    QTest::newRow("GetVolts") << number(&Window1::GetVolts) << "0";
-    QTest::newRow("GetVTP") << text(&Window1::GetVTP) << "";
-    QTest::newRow("GetSetting") << Call([](Window1* w) {
-      return QString::number(w->GetSetting("l", -1, 2, 5));
+    QTest::newRow("GetSN") << number(&AltimeterLink::GetSN) << "0";
+    QTest::newRow("GetSortieSer") << number(&AltimeterLink::GetSortieSer) << "-1";
+    QTest::newRow("GetSortieBuf") << number(&AltimeterLink::GetSortieBuf) << "0";
+    QTest::newRow("GetDevID, the buffer as it was") << text(&AltimeterLink::GetDevID) << "61 62";
+    QTest::newRow("CheckForAlt") << number(&AltimeterLink::CheckForAlt) << "0";
+    QTest::newRow("GetVolts") << number(&AltimeterLink::GetVolts) << "0";
+    QTest::newRow("GetVTP") << text(&AltimeterLink::GetVTP) << "";
+    QTest::newRow("GetSetting") << Call([](AltimeterLink& l) {
+      return QString::number(l.GetSetting("l", -1, 2, 5));
     }) << "0";
-    QTest::newRow("FireOutput") << Call([](Window1* w) {
-      w->FireOutput(1);
+    QTest::newRow("FireOutput") << Call([](AltimeterLink& l) {
+      l.FireOutput(1);
       return QString();
     }) << "";
   }
@@ -126,9 +138,9 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
   void noPort() {
     QFETCH(Call, call);
     QFETCH(QString, result);
-    w->PortChosen = false;
-    w->TheRXData = "ab";
-    QCOMPARE(call(w), result);
+    link->dropPort();
+    link->rxData() = "ab";
+    QCOMPARE(call(*link), result);
     QCOMPARE(bench->alerts.texts, QStringList{kNoPort});
     QVERIFY(bench->sim.received().isEmpty());
   }
@@ -139,19 +151,19 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("tries");
     const QStringList once{kNotFound};
-    QTest::newRow("GetSN") << number(&Window1::GetSN) << "0" << once << 102;
-    QTest::newRow("GetSortieSer") << number(&Window1::GetSortieSer) << "-1" << once << 102;
-    QTest::newRow("GetDevID, the last try's bytes") << text(&Window1::GetDevID) << "23" << once << 102;
-    QTest::newRow("CheckForAlt") << number(&Window1::CheckForAlt) << "0" << QStringList{"DiagCode: 02, 1, 35"}
-                                 << 102;
-    QTest::newRow("GetVolts") << number(&Window1::GetVolts) << "0" << once << 102;
-    QTest::newRow("GetVTP, twice") << text(&Window1::GetVTP) << "" << QStringList{kNotFound, kNotFound}
+    QTest::newRow("GetSN") << number(&AltimeterLink::GetSN) << "0" << once << 102;
+    QTest::newRow("GetSortieSer") << number(&AltimeterLink::GetSortieSer) << "-1" << once << 102;
+    QTest::newRow("GetDevID, the last try's bytes") << text(&AltimeterLink::GetDevID) << "23" << once << 102;
+    QTest::newRow("CheckForAlt") << number(&AltimeterLink::CheckForAlt) << "0"
+                                 << QStringList{"DiagCode: 02, 1, 35"} << 102;
+    QTest::newRow("GetVolts") << number(&AltimeterLink::GetVolts) << "0" << once << 102;
+    QTest::newRow("GetVTP, twice") << text(&AltimeterLink::GetVTP) << "" << QStringList{kNotFound, kNotFound}
                                    << 204;
-    QTest::newRow("GetSetting") << Call([](Window1* w) {
-      return QString::number(w->GetSetting("l", -1, 2, 5));
+    QTest::newRow("GetSetting") << Call([](AltimeterLink& l) {
+      return QString::number(l.GetSetting("l", -1, 2, 5));
     }) << "0" << once << 102;
-    QTest::newRow("FireOutput") << Call([](Window1* w) {
-      w->FireOutput(1);
+    QTest::newRow("FireOutput") << Call([](AltimeterLink& l) {
+      l.FireOutput(1);
       return QString();
     }) << "" << once << 102;
   }
@@ -162,7 +174,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     QFETCH(QStringList, messages);
     QFETCH(int, tries);
     bench->sim.wakeAnswer = "#";
-    QCOMPARE(call(w), result);
+    QCOMPARE(call(*link), result);
     QCOMPARE(bench->alerts.texts, messages);
     QCOMPARE(bench->sim.received(), QByteArray(tries, '\r'));
   }
@@ -192,7 +204,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     SimAltimeter::Command answer;
     answer.reply = [reply](SimAltimeter&, const QByteArray&) { return reply; };
     sim.setCommand(SimAltimeter::kAwake, 'i', answer);
-    QCOMPARE(w->CheckForAlt(), result);
+    QCOMPARE(link->CheckForAlt(), result);
     QCOMPARE(bench->alerts.texts, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(sim.received().count('i'), wake.isEmpty() ? 0 : 1);
   }
@@ -241,7 +253,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     else
       sim.settings[letter] = held;
     qint32 got = -1;
-    const qint64 ticks = bench->ticksOf([&] { got = w->GetSetting(cmd, index, width, value); });
+    const qint64 ticks = bench->ticksOf([&] { got = link->GetSetting(cmd, index, width, value); });
     QCOMPARE(got, result);
     QCOMPARE(sim.received(), sent);
     QCOMPARE(ticks, 3 * (sent.size()));  // one 3-tick wait after every byte
@@ -289,7 +301,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     QFETCH(QString, message);
     bench->sim.setFault(0, Fault(fault));
     const auto before = bench->sim.settings;
-    QCOMPARE(w->GetSetting(cmd, index, width, value), 0);
+    QCOMPARE(link->GetSetting(cmd, index, width, value), 0);
     QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bench->sim.received(), sent);
     QVERIFY(bench->sim.settings == before);
@@ -298,9 +310,9 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
   // A Wisp has no presets: asking for one gets no answer, as with any letter it does not know.
   void wispKnowsNoPresets() {
     useModel(1);
-    QCOMPARE(w->GetSetting("m", 1, 2, -1), 0);
+    QCOMPARE(link->GetSetting("m", 1, 2, -1), 0);
     QCOMPARE(bench->alerts.texts, QStringList{"Error in GS data length: 0"});
-    QCOMPARE(w->CheckForAlt(), 1);
+    QCOMPARE(link->CheckForAlt(), 1);
   }
 
   void sensorReading_data() {
@@ -330,7 +342,7 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
     sim.setFault('v', Fault(voltsFault));
     sim.setFault('r', Fault(sensorFault), VirtualClock::tickStartUs(80));
     QByteArray got;
-    const qint64 ticks = bench->ticksOf([&] { got = w->GetVTP(); });
+    const qint64 ticks = bench->ticksOf([&] { got = link->GetVTP(); });
     QCOMPARE(got, result);
     QCOMPARE(bench->alerts.texts, messages);
     QCOMPARE(sim.received(), QByteArray("\rv\rr"));
@@ -345,20 +357,20 @@ class LinkExchangesTest : public QObject, MainWindowOnSim {
   // "*" stays in the buffer, and the next exchange empties it before it writes.
   void testFiring() {
     SimAltimeter& sim = bench->sim;
-    qint64 ticks = bench->ticksOf([&] { w->FireOutput(1); });
+    qint64 ticks = bench->ticksOf([&] { link->FireOutput(1); });
     QCOMPARE(sim.received(), QByteArray("\ro") + Sim::bytes({1}));
     QCOMPARE(ticks, 12);
     QVERIFY(sim.drogueOn);
-    QCOMPARE(w->TheRXData, QByteArray("*"));
-    w->FireOutput(2);
-    w->FireOutput(3);
+    QCOMPARE(link->rxData(), QByteArray("*"));
+    link->FireOutput(2);
+    link->FireOutput(3);
     QVERIFY(!sim.drogueOn);
     QVERIFY(sim.mainOn);
     QCOMPARE(sim.outputCodes, QList<int>({1, 2, 3}));
     QVERIFY(bench->alerts.texts.isEmpty());
     sim.serialNumber = 9;
-    QCOMPARE(w->GetSN(), 9);
-    QCOMPARE(w->TheRXData, Sim::bytes({0, 9}));
+    QCOMPARE(link->GetSN(), 9);
+    QCOMPARE(link->rxData(), Sim::bytes({0, 9}));
   }
 };
 

@@ -4,28 +4,31 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Window1.h"
 #include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
-#include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 using Sim = SimAltimeter;
 
 }  // namespace
 
-class LinkFramingTest : public QObject, MainWindowOnSim {
+class LinkFramingTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
+  std::unique_ptr<SimBench> bench;
+  AltimeterLink* link = nullptr;
 
  private slots:
-  void init() { QVERIFY(useModel(3)->PortChosen); }
+  void init() {
+    bench = std::make_unique<SimBench>(3);
+    link = &bench->link();
+    QVERIFY(link->portChosen());
+  }
   void cleanup() { bench.reset(); }
 
   void lowLatency_data() {
@@ -37,16 +40,16 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
   // back; a port that refuses is used as it is, without a word.
   void lowLatency() {
     QFETCH(bool, grants);
-    auto& port = static_cast<SimTransport&>(w->Serial1()->transport());
+    auto& port = static_cast<SimTransport&>(link->connection()->transport());
     port.grantsLowLatency = grants;
     const int asked = port.lowLatencyRequests;
-    QVERIFY(w->Serial1()->openPort(0));
+    QVERIFY(link->connection()->openPort(0));
     QCOMPARE(port.lowLatencyRequests, asked + 1);
     QCOMPARE(port.lowLatency, grants);
     bench->sim.serialNumber = 4321;
-    QCOMPARE(w->GetSN(), 4321);
+    QCOMPARE(link->GetSN(), 4321);
     QVERIFY(bench->alerts.texts.isEmpty());
-    w->Serial1()->close();
+    link->connection()->close();
     QVERIFY(!port.lowLatency);
   }
 
@@ -73,7 +76,7 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     bench->sim.wakeAnswer = answer;
     bench->sim.serialNumber = 1234;
     qint32 sn = -1;
-    const qint64 ticks = bench->ticksOf([&] { sn = w->GetSN(); });
+    const qint64 ticks = bench->ticksOf([&] { sn = link->GetSN(); });
     QCOMPARE(bench->sim.received(), QByteArray(tries, '\r') + (answered ? "s" : ""));
     QCOMPARE(sn, answered ? 1234 : 0);
     QCOMPARE(bench->alerts.texts, answered ? QStringList() : QStringList{kNotFound});
@@ -85,9 +88,9 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     bench->sim.wakeAnswer = "#";
     bench->clock.scheduleAtTick(8, [this] { bench->sim.wakeAnswer = "*"; });
     bench->sim.serialNumber = 77;
-    QCOMPARE(w->GetSN(), 77);
+    QCOMPARE(link->GetSN(), 77);
     QCOMPARE(bench->sim.received(), QByteArray("\r\r\rs"));
-    QCOMPARE(w->TheRXData, Sim::bytes({0, 77}));
+    QCOMPARE(link->rxData(), Sim::bytes({0, 77}));
     QVERIFY(bench->alerts.texts.isEmpty());
   }
 
@@ -97,7 +100,7 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
   void exchangeStepByStep() {
     bench->sim.serialNumber = 51201;  // 200, 1: unsigned
     const qint64 start = bench->clock.nowUs();
-    QCOMPARE(w->GetSN(), 51201);
+    QCOMPARE(link->GetSN(), 51201);
     const QList<SimAltimeter::Heard>& heard = bench->sim.heard();
     QCOMPARE(heard.size(), 2);
     QCOMPARE(heard[0].byte, quint8(13));
@@ -105,7 +108,7 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     QCOMPARE(heard[1].byte, quint8('s'));
     QCOMPARE(heard[1].us, start + VirtualClock::tickStartUs(4) + 174);
     QCOMPARE(bench->clock.nowUs(), start + VirtualClock::tickStartUs(8));
-    QCOMPARE(w->TheRXData, Sim::bytes({200, 1}));  // the handshake's "*" went with the discard
+    QCOMPARE(link->rxData(), Sim::bytes({200, 1}));  // the handshake's "*" went with the discard
   }
 
   void lengthCheck_data() {
@@ -129,23 +132,23 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     QFETCH(QString, message);
     bench->sim.serialNumber = 1234;
     bench->sim.setFault('s', SimAltimeter::Fault(fault), amount, 1);
-    QCOMPARE(w->GetSN(), 0);
+    QCOMPARE(link->GetSN(), 0);
     QCOMPARE(bench->alerts.texts, QStringList{message});
     bench->alerts.texts.clear();
-    QCOMPARE(w->GetSN(), 1234);
+    QCOMPARE(link->GetSN(), 1234);
     QVERIFY(bench->alerts.texts.isEmpty());
-    QCOMPARE(w->TheRXData, Sim::bytes({4, 210}));
+    QCOMPARE(link->rxData(), Sim::bytes({4, 210}));
   }
 
   // Whatever arrives while no exchange runs piles up in the buffer; the next exchange drops it.
   void bytesBetweenExchangesNeverReachAReply() {
     bench->sim.serialNumber = 1234;
-    QCOMPARE(w->GetSN(), 1234);
+    QCOMPARE(link->GetSN(), 1234);
     bench->sim.transmit(QByteArray(300, 'x'), 0);
     bench->clock.advance(VirtualClock::kUsPerSecond);
-    QCOMPARE(w->TheRXData.size(), 2 + 300);
-    QCOMPARE(w->GetSN(), 1234);
-    QCOMPARE(w->TheRXData, Sim::bytes({4, 210}));
+    QCOMPARE(link->rxData().size(), 2 + 300);
+    QCOMPARE(link->GetSN(), 1234);
+    QCOMPARE(link->rxData(), Sim::bytes({4, 210}));
   }
 
   void blockCollection_data() {
@@ -164,7 +167,6 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     SimAltimeter::Command block;
     block.reply = [sent](SimAltimeter&, const QByteArray&) { return QByteArray(sent, 'b'); };
     bench->sim.setCommand(SimAltimeter::kAwake, 'x', block);
-    AltimeterLink* link = w->link();
     AltimeterLink::Session session(link);
     QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
     link->rxData().clear();
@@ -196,7 +198,6 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(bool, heard);
-    AltimeterLink* link = w->link();
     AltimeterLink::Session session(link);
     QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
     bench->sim.clearReceived();
@@ -214,10 +215,10 @@ class LinkFramingTest : public QObject, MainWindowOnSim {
 
   // The data-available event appends raw bytes, 128 to 255 included, in order.
   void dataAvailableAppendsRawBytes() {
-    w->TheRXData = "ab";
+    link->rxData() = "ab";
     bench->sim.transmit(Sim::bytes({255, 0, 128, 13}), 0);
     bench->clock.advance(10000);
-    QCOMPARE(w->TheRXData, QByteArray("ab") + Sim::bytes({255, 0, 128, 13}));
+    QCOMPARE(link->rxData(), QByteArray("ab") + Sim::bytes({255, 0, 128, 13}));
   }
 };
 

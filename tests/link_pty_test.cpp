@@ -3,6 +3,7 @@
 // the pseudo-terminal bound over a serial device node the system lists, so that the port
 // chooser finds it like any adapter; where that cannot be had it is skipped.
 #include <termios.h>
+#include <time.h>
 
 #include <QPointer>
 #include <QPushButton>
@@ -13,8 +14,8 @@
 #include <memory>
 
 #include "app/Window1.h"
-#include "link/serial/AltimeterLink.h"
 #include "link/PortSelectWindow.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/QtSerialTransport.h"
 #include "link/serial/SerialConnection.h"
 #include "link/serial/TickClock.h"
@@ -27,6 +28,27 @@
 namespace {
 
 bool privateMounts = false;
+
+// The real tick clock, counting the waits asked of it.
+class CountingClock : public RealTickClock {
+ public:
+  void sleepUntil(qint64 deadline, const std::function<bool()>& done) override {
+    ++waits;
+    RealTickClock::sleepUntil(deadline, done);
+  }
+  void rest(qint64 us) override {
+    ++waits;
+    RealTickClock::rest(us);
+  }
+  int waits = 0;
+};
+
+// The processor time this thread has used, in microseconds.
+qint64 threadCpuUs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 }  // namespace
 
@@ -41,8 +63,7 @@ class LinkPtyTest : public QObject {
   Window1* openOnPty(SimPortList& list) {
     list.names = {pty->slavePath()};
     Window1* w = SimBench::freshMainWindow(*alerts);
-    w->PortChosen = w->Serial1()->openPort(0);
-    w->SerPort = 0;
+    w->link()->openPort(0);
     return w;
   }
 
@@ -64,7 +85,7 @@ class LinkPtyTest : public QObject {
   void exchangesThroughTheRealPort() {
     SimPortList list;
     Window1* w = openOnPty(list);
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 51201;
     sim->settings['l'] = 300;
     QCOMPARE(w->GetSN(), 51201);
@@ -85,19 +106,28 @@ class LinkPtyTest : public QObject {
 
   // A pseudo-terminal has no low-latency mode and refuses the request: the port is used as it
   // is, without a word, its terminal set exactly as a port opened without the request, and the
-  // opening costs no tick.
+  // opening costs no tick: it waits for none and works for less than one. (How long it takes
+  // by the clock depends on what else the machine runs; the benchmarks give those figures.)
   void lowLatencyRefusedCostsNothing() {
     SimPortList list;
     list.names = {pty->slavePath()};
     Window1* w = SimBench::freshMainWindow(*alerts);
-    TickClock& clock = TickClock::current();
-    const qint64 before = clock.ticks();
-    QVERIFY(w->Serial1()->openPort(0));
-    QVERIFY(clock.ticks() - before <= 1);
+    CountingClock counting;
+    TickClock* real = TickClock::install(&counting);
+    const qint64 before = counting.ticks();
+    const qint64 cpuBefore = threadCpuUs();
+    const bool opened = w->link()->openPort(0);
+    const qint64 cpuUs = threadCpuUs() - cpuBefore;
+    const qint64 ticks = counting.ticks() - before;
+    TickClock::install(real);
+    QVERIFY(opened);
+    qInfo("the opening took %lld us of processor time and %lld ticks", cpuUs, ticks);
+    QCOMPARE(counting.waits, 0);
+    QVERIFY2(cpuUs < 1000000 / 60, qPrintable(QString::number(cpuUs)));
+    QVERIFY2(ticks < 30, qPrintable(QString::number(ticks)));  // nothing sleeps for long either
     QVERIFY(!static_cast<QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
     termios asked;
     QVERIFY(pty->lineSettings(&asked));
-    w->PortChosen = true;
     sim->serialNumber = 777;
     QCOMPARE(w->GetSN(), 777);
     QVERIFY(alerts->texts.isEmpty());
@@ -184,7 +214,7 @@ class LinkPtyTest : public QObject {
     pick->click();
     chooser->PortOK()->click();
     QVERIFY(alerts->texts.isEmpty());
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     sim->serialNumber = 4321;
     QCOMPARE(w->GetSN(), 4321);
     QCOMPARE(w->CheckForAlt(), 3);

@@ -1,5 +1,6 @@
-// One exchange at a time, and what an exchange does when the world changes under its waits: a
-// window or the main window going, the port opened anew, the cable pulled.
+// The main window's exchanges, which are its link's; one exchange at a time, and what an
+// exchange does when the world changes under its waits: a window or the main window going, the
+// port opened anew, the cable pulled.
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -13,12 +14,12 @@
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
 #include "support/MainWindowOnSim.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 // A message box that, like the real one, runs its own event loop while it is up; `during` runs
 // from inside that loop.
@@ -51,6 +52,12 @@ void destroyMainWindow() { delete Window1::existing(); }
 
 }  // namespace
 
+// One exchange, called on the main window or on its link, its result shown as text.
+using WindowCall = std::function<QString(Window1&)>;
+using LinkCall = std::function<QString(AltimeterLink&)>;
+Q_DECLARE_METATYPE(WindowCall)
+Q_DECLARE_METATYPE(LinkCall)
+
 class LinkSessionsTest : public QObject, MainWindowOnSim {
   Q_OBJECT
   TestEnvironment env_;
@@ -61,6 +68,40 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     bench->sim.serialNumber = 1234;
   }
   void cleanup() { bench.reset(); }
+
+  void mainWindowExchangesAreTheLinks_data() {
+    QTest::addColumn<WindowCall>("viaWindow");
+    QTest::addColumn<LinkCall>("viaLink");
+    QTest::addColumn<QByteArray>("command");  // what follows the first handshake byte
+    // One call, made on the main window and on the link alike.
+    auto row = [](const char* tag, const QByteArray& command, auto call) {
+      QTest::newRow(tag) << WindowCall(call) << LinkCall(call) << command;
+    };
+    auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')); };
+    row("GetSN", "s", [](auto& x) { return QString::number(x.GetSN()); });
+    row("GetSortieSer", "f", [](auto& x) { return QString::number(x.GetSortieSer()); });
+    row("GetSortieBuf", "g", [](auto& x) { return QString::number(x.GetSortieBuf()); });
+    row("GetDevID", "i", [hex](auto& x) { return hex(x.GetDevID()); });
+    row("CheckForAlt", "i", [](auto& x) { return QString::number(x.CheckForAlt()); });
+    row("GetSetting", "l", [](auto& x) { return QString::number(x.GetSetting("l", -1, 2, -1)); });
+    row("GetVTP", "v", [hex](auto& x) { return hex(x.GetVTP()); });
+    row("GetVolts", "v", [](auto& x) { return QString::number(x.GetVolts()); });
+    row("FireOutput", QByteArray("o") + char(3), [](auto& x) { return x.FireOutput(3), QString(); });
+  }
+  // Each exchange of the main window sends what its link's own sends and gives what it gives.
+  void mainWindowExchangesAreTheLinks() {
+    QFETCH(WindowCall, viaWindow);
+    QFETCH(LinkCall, viaLink);
+    QFETCH(QByteArray, command);
+    SimAltimeter& sim = bench->sim;
+    const QString fromWindow = viaWindow(*w);
+    const QByteArray sentByWindow = sim.received();
+    sim.clearReceived();
+    QCOMPARE(fromWindow, viaLink(*w->link()));
+    QCOMPARE(sentByWindow, sim.received());
+    QVERIFY2(sentByWindow.startsWith("\r" + command), sentByWindow.toHex(' ').constData());
+    QVERIFY(bench->alerts.texts.isEmpty());
+  }
 
   void secondExchangeDuringAWaitIsRefused_data() {
     QTest::addColumn<int>("tick");
@@ -239,7 +280,7 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QCOMPARE(bench->alerts.texts,
              QStringList{afterTheCommand ? QStringLiteral("Error in GSN data length: 0") : kNotFound});
     QVERIFY(!w->Serial1()->transport().isOpen());
-    QVERIFY(w->PortChosen);
+    QVERIFY(w->PortChosen());
     w->WritePrefs();
     QFile prefs(PrefsFile::filePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
@@ -248,9 +289,9 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     bench->alerts.texts.clear();
     bench->sim.clearReceived();
     QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 0);
-    QCOMPARE(bench->alerts.texts, QStringList{"Can't open selected serial port"});
-    QVERIFY(!w->PortChosen);
-    QCOMPARE(w->SerPort, -1);
+    QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
+    QVERIFY(!w->PortChosen());
+    QCOMPARE(w->SerPort(), -1);
     QVERIFY(bench->sim.received().isEmpty());
   }
 
@@ -266,8 +307,8 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QCOMPARE(w->GetSN(), 1234);
     QVERIFY(bench->alerts.texts.isEmpty());
     QCOMPARE(transport.opens, opens + 1);
-    QVERIFY(w->PortChosen);
-    QCOMPARE(w->SerPort, 1);
+    QVERIFY(w->PortChosen());
+    QCOMPARE(w->SerPort(), 1);
   }
 
   // A cable pulled in the middle of a download leaves the rest of it to fail as on a silent

@@ -1,7 +1,8 @@
 // Long inputs: a flight file's long comment, a long line anywhere in a flight file, long texts
 // in the preferences file. None may hold the program: what a file holds beyond the bounds is
 // passed over, and the user is told in a few words. The largest inputs are opened by the
-// program itself in a child process under a memory limit, within a time bound.
+// program itself in a child process under a memory limit (not in a sanitizer build), within a
+// bound of processor time.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -27,7 +28,18 @@
 #include "support/FakeSerialPorts.h"
 #include "support/FlightFileFixtures.h"
 #include "support/MainWindowTesting.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
+
+// A sanitizer reserves terabytes of address space for its shadow memory at start, so a build
+// with one cannot run under the child's address-space limit: there the limit is left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZT_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -36,8 +48,6 @@ const QString kCommentCut = QStringLiteral(
     "The comment in this file is longer than 256 KB, so only its first 256 KB was loaded and the rest was "
     "left "
     "out.  The file itself is unchanged; saving this flight writes the shortened comment.");
-const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
-const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
 const QByteArray kHeader = "Zelvane Trovik Preferences File\n";
 
 // A file made of a head, a middle repeated `repeat` times and a tail, made as it is read: a
@@ -140,7 +150,7 @@ QByteArray prefsNaming(const QByteArray& port) {
 
 // ---- the child: the program as main() starts it, over a fake serial port "ttyS9", with every
 // message box answered as soon as it shows. It prints how long the window took to show what
-// it was asked to, and what it showed.
+// it was asked to, the processor time it had used by then, and what it showed.
 
 int runChild(int argc, char** argv) {
   const QString mode = QString::fromLocal8Bit(argv[2]);
@@ -174,6 +184,12 @@ int runChild(int argc, char** argv) {
     done.stop();
     w->grab();  // the whole window drawn, the comment field's lines included
     out << "ms " << clock.elapsed() << "\n";
+    rusage used;
+    getrusage(RUSAGE_SELF, &used);
+    out << "cpu "
+        << (qint64(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000 +
+            (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000)
+        << "\n";
     out << "title " << w->windowTitle() << "\n";
     out << "samples " << w->NumSamps << "\n";
     out << "comment " << w->CommentArea()->toPlainText().size() << "\n";
@@ -182,7 +198,7 @@ int runChild(int argc, char** argv) {
       for (const QByteArray& l : status.readAll().split('\n'))
         if (l.startsWith("VmPeak:")) out << "peak " << l.mid(7).trimmed() << "\n";
     out.flush();
-    w->FileChanged = false;
+    w->Document.reset();
     QCoreApplication::quit();
   });
   done.start(1);
@@ -344,11 +360,12 @@ class LongInputsTest : public QObject {
   void thePortNameInItsMessage_data() {
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6) << QStringLiteral("tty\u2400S1") + kNotPresent;
+    QTest::newRow("with a NUL") << QByteArray("tty\0S1", 6)
+                                << QStringLiteral("tty\u2400S1") + kPortNotPresent;
     const QByteArray p(1000, 'p');
     QTest::newRow("1000 characters") << p
                                      << QString(149, QLatin1Char('p')) + QStringLiteral("\u2026") +
-                                            QString(150, QLatin1Char('p')) + kNotPresent;
+                                            QString(150, QLatin1Char('p')) + kPortNotPresent;
   }
   void thePortNameInItsMessage() {
     QFETCH(QByteArray, port);
@@ -396,7 +413,7 @@ class LongInputsTest : public QObject {
     QCOMPARE(c->wordWrapMode(), QTextOption::WrapAnywhere);
   }
 
-  // ---- the program itself, in a child under a memory limit
+  // ---- the program itself, in a child under a memory limit (left out under a sanitizer)
 
   void largeInputsOpenAtOnce_data() {
     QTest::addColumn<QString>("mode");
@@ -442,6 +459,7 @@ class LongInputsTest : public QObject {
     env.insert(QStringLiteral("HOME"), dir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
+#ifndef ZT_SANITIZED
     child.setChildProcessModifier([] {
       // ulimit -v: far below the gigabytes that a long text once took, far above what the
       // program needs with any of these files.
@@ -449,6 +467,7 @@ class LongInputsTest : public QObject {
       const struct rlimit r = {limit, limit};
       setrlimit(RLIMIT_AS, &r);
     });
+#endif
     QStringList args{QStringLiteral("--child"), mode};
     if (mode == QLatin1String("open")) args << flight;
     child.start(QCoreApplication::applicationFilePath(), args);
@@ -466,10 +485,15 @@ class LongInputsTest : public QObject {
         facts[line.left(blank)] = line.mid(blank + 1);
     }
     QCOMPARE(shown, messages);
-    qInfo("the window showed it after %s ms, at most %s of address space", qPrintable(facts.value("ms")),
-          qPrintable(facts.value("peak")));
-    // About a tenth of a second on an idle machine; seconds when a long text is laid out whole.
-    QVERIFY2(facts.value(QStringLiteral("ms")).toInt() < 1000, qPrintable(facts.value(QStringLiteral("ms"))));
+    qInfo("the window showed it after %s ms (%s ms of processor time), at most %s of address space",
+          qPrintable(facts.value("ms")), qPrintable(facts.value("cpu")), qPrintable(facts.value("peak")));
+    // The work, counted as the processor time the program took from its start to the window
+    // shown, whatever else the machine runs: about a tenth of a second; seconds when a long
+    // text is laid out whole. The wall time only has to show that nothing waits for long.
+    QVERIFY2(facts.value(QStringLiteral("cpu")).toInt() < 1000,
+             qPrintable(facts.value(QStringLiteral("cpu"))));
+    QVERIFY2(facts.value(QStringLiteral("ms")).toInt() < 15000,
+             qPrintable(facts.value(QStringLiteral("ms"))));
     QCOMPARE(facts.value(QStringLiteral("comment")).toLongLong(), comment);
     if (mode == QLatin1String("open")) {
       QCOMPARE(facts.value(QStringLiteral("title")), QStringLiteral("long.zv2"));

@@ -21,6 +21,7 @@
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
 #include "support/MainWindowTesting.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -30,14 +31,11 @@ const QString kFirstRun = QStringLiteral(
     "sure "
     "your Linkbridge USB cable is plugged in, the USB driver is installed, and select it in the next "
     "window.");
-const QString kCorrupt = QStringLiteral("Preferences file is corrupt, preferences not loaded");
 const QString kNoPorts = QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?");
 const QString kNotSaved = QStringLiteral(
     "Port Not Saved | No port was chosen last time you used the program.  Select OK if you want to choose a "
     "port, "
     "or cancel if you will just be working with saved files.");
-const QString kNotPresent = QStringLiteral(" Port not present -- Is your Linkbridge USB cable unplugged?");
-const QString kCantOpen = QStringLiteral("Can't open selected serial port");
 
 const QByteArray kNoFile = "<no file>";
 const QByteArray kFolder = "<a folder in its place>";
@@ -158,12 +156,12 @@ class MainWindowLifeTest : public QObject {
     QTest::newRow("read, NoPortSelected in other letters, Cancel")
         << savedWith("noportselected") << two << QStringList() << false << QStringList{kNotSaved} << QString()
         << false << -1 << saved << false;
-    QTest::newRow("read, saved port missing")
-        << savedWith("ttyUSB9") << two << QStringList() << true
-        << QStringList{QStringLiteral("ttyUSB9") + kNotPresent} << QString() << false << -1 << saved << true;
+    QTest::newRow("read, saved port missing") << savedWith("ttyUSB9") << two << QStringList() << true
+                                              << QStringList{QStringLiteral("ttyUSB9") + kPortNotPresent}
+                                              << QString() << false << -1 << saved << true;
     QTest::newRow("read, file ends after its header")
         << QByteArray("Zelvane Trovik Preferences File\n") << two << QStringList() << true
-        << QStringList{kNotPresent} << QString() << false << -1 << fresh << true;
+        << QStringList{kPortNotPresent} << QString() << false << -1 << fresh << true;
     QTest::newRow("read, saved port opened")
         << savedWith("ttyUSB0") << two << QStringList() << true << QStringList() << QStringLiteral("ttyUSB0")
         << true << 1 << saved << false;
@@ -193,8 +191,8 @@ class MainWindowLifeTest : public QObject {
     Window1* w = openWith(prefs, ports, refused);
 
     QCOMPARE(alerts_.texts, alerts);
-    QCOMPARE(w->PortChosen, portChosen);
-    QCOMPARE(w->SerPort, serPort);
+    QCOMPARE(w->PortChosen(), portChosen);
+    QCOMPARE(w->SerPort(), serPort);
     const PortLog& log = transports_.log;
     QCOMPARE(log.bound, bound.isEmpty() ? QStringList() : QStringList{bound});
     QCOMPARE(log.opened, portChosen ? QStringList{bound} : QStringList());
@@ -205,7 +203,7 @@ class MainWindowLifeTest : public QObject {
     QCOMPARE(PortSelectWindow::existing() != nullptr && PortSelectWindow::existing()->isVisible(), chooser);
     QCOMPARE(w->contentSize(), size);
     // Only a file that was read sets the choices: the saved ones are in Celsius.
-    QCOMPARE(w->Farenheit, size != QSize(1024, 700));
+    QCOMPARE(w->Prefs.Farenheit, size != QSize(1024, 700));
     if (size == QSize(1024, 700)) {
       QCOMPARE(w->Canvas1()->size(), QSize(984, 490));
       QCOMPARE(w->CommentArea()->width(), 702);
@@ -230,17 +228,17 @@ class MainWindowLifeTest : public QObject {
     openWith(savedWith("<b>ttyUSB9</b>"), {QStringLiteral("ttyUSB0")});
     Alerts::setSink(recorder);
     QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(shown, QStringLiteral("<b>ttyUSB9</b>") + kNotPresent);
+    QCOMPARE(shown, QStringLiteral("<b>ttyUSB9</b>") + kPortNotPresent);
   }
 
   void openSetsTheStartingValues() {
     Window1* w = openWith(kNoFile, {});
     QCOMPARE(w->SoftRev, 1.16f);
-    QVERIFY(w->CurrentFileName.isEmpty());
-    QVERIFY(!w->FileChanged && !w->GotData && !w->PlotNegAlts);
-    QVERIFY(w->Farenheit && w->PrintInColor && w->ShowMarkers);
+    QVERIFY(w->CurrentFileName().isEmpty());
+    QVERIFY(!w->FileChanged() && !w->GotData && !w->Prefs.PlotNegAlts);
+    QVERIFY(w->Prefs.Farenheit && w->Prefs.PrintInColor && w->Prefs.ShowMarkers);
     QCOMPARE(w->NumSamps, 0);
-    QVERIFY(w->PageSetupString.isEmpty());
+    QVERIFY(w->Prefs.PageSetupString.isEmpty());
     QVERIFY(w->acceptDrops());
   }
 
@@ -250,19 +248,19 @@ class MainWindowLifeTest : public QObject {
         "Y\nWindow "
         "Width: 600\nWindow Height: 500\nPage Setup: line 1\nline 2",
         {});
-    QVERIFY(w->Farenheit && !w->PrintInColor && !w->ShowMarkers && w->PlotNegAlts);
+    QVERIFY(w->Prefs.Farenheit && !w->Prefs.PrintInColor && !w->Prefs.ShowMarkers && w->Prefs.PlotNegAlts);
     QCOMPARE(w->contentSize(), QSize(600, 500));
-    QCOMPARE(w->PageSetupString, QStringLiteral("line 1\nline 2"));
+    QCOMPARE(w->Prefs.PageSetupString, QStringLiteral("line 1\nline 2"));
   }
 
   // ---- close
 
   void closeWithoutChangesSavesAndReleases() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});
-    QVERIFY(w->PortChosen);
-    w->Farenheit = true;
-    w->PlotNegAlts = true;
-    w->PageSetupString = QStringLiteral("setup");
+    QVERIFY(w->PortChosen());
+    w->Prefs.Farenheit = true;
+    w->Prefs.PlotNegAlts = true;
+    w->Prefs.PageSetupString = QStringLiteral("setup");
     w->setContentSize(900, 600);
     answerConfirmation(true);
     QVERIFY(w->close());
@@ -277,19 +275,19 @@ class MainWindowLifeTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = Window1::instance();
     QCOMPARE(w->contentSize(), QSize(900, 600));
-    QVERIFY(w->PlotNegAlts);
+    QVERIFY(w->Prefs.PlotNegAlts);
   }
 
   void declinedCloseKeepsEverything() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyUSB0")});
     // A comment edit alone is an unsaved change.
     QTest::keyClicks(w->CommentArea(), QStringLiteral("windy"));
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
     const QByteArray before = prefsOnDisk();
     answerConfirmation(false);
     QVERIFY(!w->close());
     QVERIFY(asked_);
-    QVERIFY(!w->DeleteOK);
+    QVERIFY(!w->DeleteOK());
     QCOMPARE(Window1::existing(), w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->CommentArea()->toPlainText(), QStringLiteral("windy"));
@@ -300,8 +298,8 @@ class MainWindowLifeTest : public QObject {
 
   void acceptedCloseDropsTheFlight() {
     Window1* w = openWith(savedWith("ttyUSB0"), {QStringLiteral("ttyUSB0")});
-    w->FileChanged = true;
-    w->Farenheit = true;
+    w->Document.changed();
+    w->Prefs.Farenheit = true;
     answerConfirmation(true);
     QVERIFY(w->close());
     QVERIFY(asked_);
@@ -312,7 +310,7 @@ class MainWindowLifeTest : public QObject {
 
   void declinedQuitKeepsTheProgramRunning() {
     Window1* w = openWith(kNoFile, {});
-    w->FileChanged = true;
+    w->Document.changed();
     answerConfirmation(false);
     App::quitRequested();
     QVERIFY(asked_);
@@ -361,16 +359,16 @@ class MainWindowLifeTest : public QObject {
 
   void confirmationAsksOnlyWithUnsavedChanges() {
     Window1* w = openWith(kNoFile, {});
-    w->DeleteOK = false;
+    w->Document.answerDiscard(false);
     QVERIFY(w->confirmDiscard());
     QVERIFY(!WillDelete::existing());
-    QVERIFY(w->DeleteOK);
-    w->FileChanged = true;
+    QVERIFY(w->DeleteOK());
+    w->Document.changed();
     for (bool ok : {true, true, false}) {  // each answer in a window of its own
       answerConfirmation(ok);
       QCOMPARE(w->confirmDiscard(), ok);
       QVERIFY(asked_);
-      QCOMPARE(w->DeleteOK, ok);
+      QCOMPARE(w->DeleteOK(), ok);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY(!WillDelete::existing());
     }
@@ -378,7 +376,7 @@ class MainWindowLifeTest : public QObject {
 
   void secondCallerWhileConfirmationAsksDoesNotGoOn() {
     Window1* w = openWith(kNoFile, {});
-    w->FileChanged = true;
+    w->Document.changed();
     WillDelete* asking = WillDelete::instance(w);
     QVERIFY(!w->confirmDiscard());
     QCOMPARE(WillDelete::existing(), asking);

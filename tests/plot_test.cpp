@@ -61,10 +61,11 @@ class PlotTest : public QObject {
     w->SmoothAltCheck()->setChecked(false);
     w->AuxCheck()->setChecked(false);
     w->VelocityButton()->setChecked(true);
-    w->ShowMarkers = true;
-    w->PlotNegAlts = false;
-    w->Farenheit = false;
+    w->Prefs.ShowMarkers = true;
+    w->Prefs.PlotNegAlts = false;
+    w->Prefs.Farenheit = false;
     w->ApogeeText()->setText(QString());
+    w->PowerLoss = false;
     w->GotData = false;
   }
 
@@ -82,7 +83,7 @@ class PlotTest : public QObject {
   }
   void cleanupTestCase() {
     if (Window1* open = Window1::existing()) {
-      open->FileChanged = false;
+      open->Document.reset();
       open->close();
     }
   }
@@ -107,7 +108,7 @@ class PlotTest : public QObject {
   void aFlightIsDrawnInItsColours() {
     makeFlight(*w, 2, 400, 1000);  // axis 0 to 1000 by 100: 37.6 pixels an interval
     w->SmoothAltCheck()->setChecked(true);
-    w->ShowMarkers = false;
+    w->Prefs.ShowMarkers = false;
     const QImage img = renderCanvas(w);
     QCOMPARE(at(img, 5, 5), kWhite);
     QCOMPARE(at(img, 0, 0), kBlack);
@@ -163,7 +164,7 @@ class PlotTest : public QObject {
     w->AuxCheck()->setChecked(aux);
     QRadioButton* buttons[] = {w->VelocityButton(), w->TemperatureButton(), w->VoltageButton()};
     buttons[button]->setChecked(true);
-    w->Farenheit = fahrenheit;
+    w->Prefs.Farenheit = fahrenheit;
     const QImage img = renderCanvas(w);
     QCOMPARE(w->AltitudeLabel()->isVisibleTo(w), altitudeColour != 0);
     if (altitudeColour)
@@ -201,7 +202,7 @@ class PlotTest : public QObject {
     makeFlight(*w, model, 400, 1000);
     w->DrogueFired = 133;  // apogee: x 255, marker line from y 14 down
     w->MainFired = 266;    // 500 feet on the way down: x 470, line from y 198
-    w->ShowMarkers = showMarkers;
+    w->Prefs.ShowMarkers = showMarkers;
     w->RawAltCheck()->setChecked(altitudeShown);
     const QImage img = renderCanvas(w);
     QCOMPARE(at(img, 255, 17) == kRed, drawn);
@@ -226,7 +227,7 @@ class PlotTest : public QObject {
   void firingIndexesOutsideTheDrawnSamplesGetNoMarker() {
     QFETCH(int, index);
     makeFlight(*w, 3, 1000, 1000);
-    w->ApogeeText()->setText(QStringLiteral("pwrloss"));  // compared without regard to case
+    w->PowerLoss = true;
     w->DrogueFired = index;
     w->MainFired = index;
     const auto record = recordCanvas();
@@ -296,7 +297,7 @@ class PlotTest : public QObject {
     QFETCH(int, minorTicks);
     makeFlight(*w, 2, 400, highest);
     w->AltData[399] = lowest;
-    w->PlotNegAlts = negatives;
+    w->Prefs.PlotNegAlts = negatives;
     const auto record = recordCanvas();
     const RecordingSurface& s = *record;
     QStringList drawn;
@@ -395,6 +396,7 @@ class PlotTest : public QObject {
     row("power loss with one sample", [](Window1* w) {
       makeFlight(*w, 3, 1, 0);
       w->ApogeeText()->setText(QStringLiteral("PWRLOSS"));
+      w->PowerLoss = true;
     });
     row("never left the ground", [](Window1* w) {
       makeFlight(*w, 2, 500, 0);
@@ -404,7 +406,7 @@ class PlotTest : public QObject {
     row("negative and flat", [](Window1* w) {
       makeFlight(*w, 2, 500, 0);
       w->AltData.fill(-4);
-      w->PlotNegAlts = true;
+      w->Prefs.PlotNegAlts = true;
     });
     row("every sample the arrays hold", [](Window1* w) {
       makeFlight(*w, 3, kSampleCapacity, 20000);
@@ -424,7 +426,7 @@ class PlotTest : public QObject {
       w->AltData[10] = std::numeric_limits<qint32>::max();
       w->AltData[20] = std::numeric_limits<qint32>::min();
       w->SmoothAlt[30] = 1e30f;
-      w->PlotNegAlts = true;
+      w->Prefs.PlotNegAlts = true;
       w->DrogueFired = 20;
     });
     row("velocity not finite", [](Window1* w) {

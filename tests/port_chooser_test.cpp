@@ -1,6 +1,6 @@
-// The serial port chooser: what it shows of the system's ports, what OK does to the main
-// window's link state, and its window, opened on a connection and port state of its own with no
-// main window (but for Altimeter > CommPort).
+// The serial port chooser: what it shows of the system's ports, what OK does to the port state,
+// and its window, opened on a link of its own with no main window (but for Altimeter >
+// CommPort).
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,14 +11,16 @@
 #include "app/render/Fonts.h"
 #include "link/PortSelectWindow.h"
 #include "link/logic/PortChooser.h"
+#include "link/logic/PortOwner.h"
+#include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 const QString kNotPresent = QStringLiteral("Not Present");
-const QString kCantOpen = QStringLiteral("Can't open selected serial port");
 const QString kSelectFirst = QStringLiteral("Please select a port from the list first!");
 const QString kNoPorts = QStringLiteral(
     "No Ports were available, so no port is selected.  Please check your cables and make sure the USB driver "
@@ -30,33 +32,62 @@ QStringList portNames(int n) {
   return names;
 }
 
+// The port state as plain values, for the chooser's decisions: an open succeeds as told, and
+// each request changes the state as the link's does.
+struct PortValues : PortOwner {
+  PortValues(bool chosen, qint32 index) : chosen(chosen), index(index) {}
+  bool portChosen() const override { return chosen; }
+  qint32 serPort() const override { return index; }
+  bool openPort(int i) override {
+    opened << i;
+    chosen = opens;
+    if (opens) index = i;
+    return opens;
+  }
+  void dropPort() override { chosen = false; }
+  void forgetPort() override {
+    chosen = false;
+    index = -1;
+  }
+
+  bool chosen;
+  qint32 index;
+  bool opens = true;
+  QList<int> opened;
+};
+
 }  // namespace
 
 class PortChooserTest : public QObject {
   Q_OBJECT
   TestEnvironment env_;
   std::unique_ptr<SimBench> bench;
-  // What the main window hands the chooser: its connection, its port state, and the writing of
-  // the preferences file (counted here).
+  // What the main window hands the chooser: its link, which holds the port state over a
+  // connection, and the writing of the preferences file (counted here).
   std::unique_ptr<QObject> owner;
+  AltimeterLink* link = nullptr;
   SerialConnection* connection = nullptr;
-  qint32 serPort = -1;
-  bool portChosen = false;
   int prefsWritten = 0;
 
-  void openPort(int index) {
-    portChosen = connection->openPort(index);
-    serPort = portChosen ? index : -1;
+  // A link with no port chosen, over a connection to this bench's ports.
+  void makeLink() {
+    owner = std::make_unique<QObject>();
+    link = new AltimeterLink(owner.get());
+    connection = new SerialConnection(owner.get());
+    link->setConnection(connection);
   }
+  void openPort(int index) { link->openPort(index); }
   void showChooser() {
     PortSelectWindow* c = PortSelectWindow::instance(
-        *connection, PortSelectWindow::PortState{serPort, portChosen}, [this] { ++prefsWritten; }, nullptr);
+        *link, [this] { ++prefsWritten; }, nullptr);
     c->show();
   }
 
   void usePorts(const QStringList& names) {
+    owner.reset();
     bench.reset();
     bench = std::make_unique<SimBench>(3, names);
+    makeLink();
   }
   PortSelectWindow* chooser() { return PortSelectWindow::existing(); }
   QRadioButton* button(int k) {
@@ -66,10 +97,7 @@ class PortChooserTest : public QObject {
  private slots:
   void init() {
     bench = std::make_unique<SimBench>(3, portNames(3));
-    owner = std::make_unique<QObject>();
-    connection = new SerialConnection(owner.get());
-    serPort = -1;
-    portChosen = false;
+    makeLink();
     prefsWritten = 0;
   }
   void cleanup() {
@@ -111,13 +139,12 @@ class PortChooserTest : public QObject {
     QFETCH(bool, portChosenAfter);
     SimPortList list(ports);
     PortChooser c;
-    qint32 sp = serPort;
-    bool pc = portChosen;
-    c.open(sp, pc, list);
+    PortValues port(portChosen, serPort);
+    c.open(port, list);
     const PortChooser::Buttons b = c.scan(list);
     QCOMPARE(c.ThePort, thePort);
-    QCOMPARE(sp, serPortAfter);
-    QCOMPARE(pc, portChosenAfter);
+    QCOMPARE(port.serPort(), serPortAfter);
+    QCOMPARE(port.portChosen(), portChosenAfter);
     QCOMPARE(b.selected, selected);
     for (int k = 0; k < PortChooser::kButtons; ++k) {
       QCOMPARE(b.enabled.at(k), k < enabled);
@@ -172,16 +199,12 @@ class PortChooserTest : public QObject {
     SimPortList list(portNames(ports));
     PortChooser c;
     c.ThePort = thePort;
-    qint32 sp = serPort;
-    bool pc = true;
-    QList<int> opened;
-    const PortChooser::OkResult r = c.ok(sp, pc, list, [&](int i) {
-      opened << i;
-      return opens;
-    });
-    QCOMPARE(opened, thePort >= 0 ? QList<int>{thePort} : QList<int>());
-    QCOMPARE(pc, portChosenAfter);
-    QCOMPARE(sp, serPortAfter);
+    PortValues port(true, serPort);
+    port.opens = opens;
+    const PortChooser::OkResult r = c.ok(port, list);
+    QCOMPARE(port.opened, thePort >= 0 ? QList<int>{thePort} : QList<int>());
+    QCOMPARE(port.portChosen(), portChosenAfter);
+    QCOMPARE(port.serPort(), serPortAfter);
     QCOMPARE(r.writePrefs, writePrefs);
     QCOMPARE(r.message, message);
     QCOMPARE(r.closeWindow, closes);
@@ -192,13 +215,14 @@ class PortChooserTest : public QObject {
   void failedOpenKeepsTheOldIndex() {
     SimPortList list(portNames(3));
     PortChooser c;
-    qint32 sp = 0;
-    bool pc = true;
+    PortValues port(true, 0);
+    port.opens = false;
     c.ThePort = 2;
-    c.ok(sp, pc, list, [](int) { return false; });
+    c.ok(port, list);
     c.ThePort = 0;
-    QVERIFY(!c.ok(sp, pc, list, [](int) { return true; }).writePrefs);
-    QVERIFY(pc);
+    port.opens = true;
+    QVERIFY(!c.ok(port, list).writePrefs);
+    QVERIFY(port.portChosen());
   }
 
   // ---- the window
@@ -262,8 +286,8 @@ class PortChooserTest : public QObject {
     chooser()->PortOK()->click();
     QVERIFY(!chooser());
     QVERIFY(bench->alerts.texts.isEmpty());
-    QVERIFY(portChosen);
-    QCOMPARE(serPort, choose - 1);
+    QVERIFY(link->portChosen());
+    QCOMPARE(link->serPort(), choose - 1);
     QCOMPARE(connection->openedName(), QStringLiteral("ttyUSB%1").arg(choose - 1));
     QCOMPARE(port.lineSettingsApplied, settingsBefore + 1);
     QVERIFY(connection->isOpen());
@@ -290,8 +314,8 @@ class PortChooserTest : public QObject {
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bool(chooser()), stillOpen);
-    QVERIFY(!portChosen);
-    QCOMPARE(serPort, -1);
+    QVERIFY(!link->portChosen());
+    QCOMPARE(link->serPort(), -1);
     QVERIFY(!connection->isOpen());
     QCOMPARE(prefsWritten, 0);
   }
@@ -305,27 +329,27 @@ class PortChooserTest : public QObject {
     button(2)->click();
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
-    QVERIFY(!portChosen);
-    QCOMPARE(serPort, 0);
+    QVERIFY(!link->portChosen());
+    QCOMPARE(link->serPort(), 0);
     QVERIFY(!connection->isOpen());
   }
 
   void systemWithoutPorts() {
-    usePorts({});
-    portChosen = true;  // as if the open port's adapter went without a trace
-    serPort = 0;
+    usePorts({QStringLiteral("ttyUSB0")});
+    openPort(0);
+    bench->ports.names.clear();  // the open port's adapter went without a trace
     showChooser();
     for (int k = 1; k <= 6; ++k) {
       QCOMPARE(button(k)->text(), kNotPresent);
       QVERIFY(!button(k)->isEnabled());
       QVERIFY(!button(k)->isChecked());
     }
-    QVERIFY(!portChosen);  // dropped at once on opening
-    QCOMPARE(serPort, -1);
+    QVERIFY(!link->portChosen());  // dropped at once on opening
+    QCOMPARE(link->serPort(), -1);
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kNoPorts});
     QVERIFY(!chooser());
-    QVERIFY(!portChosen);
+    QVERIFY(!link->portChosen());
   }
 
   // Cancel, the close box and Escape change nothing; Escape does not even close it.
@@ -341,8 +365,8 @@ class PortChooserTest : public QObject {
     button(1)->click();
     chooser()->close();
     QVERIFY(!chooser());
-    QVERIFY(portChosen);
-    QCOMPARE(serPort, 1);
+    QVERIFY(link->portChosen());
+    QCOMPARE(link->serPort(), 1);
     QCOMPARE(connection->openedName(), QStringLiteral("ttyUSB1"));
     QVERIFY(bench->alerts.texts.isEmpty());
   }
@@ -377,8 +401,8 @@ class PortChooserTest : public QObject {
     // It works on the main window's connection and port state.
     button(2)->click();
     chooser()->PortOK()->click();
-    QVERIFY(w->PortChosen);
-    QCOMPARE(w->SerPort, 1);
+    QVERIFY(w->PortChosen());
+    QCOMPARE(w->SerPort(), 1);
     QCOMPARE(w->Serial1()->openedName(), QStringLiteral("ttyUSB1"));
     bench->sim.serialNumber = 77;
     QCOMPARE(w->GetSN(), 77);

@@ -17,11 +17,19 @@ class PreferencesWindowTest : public QObject {
   TestEnvironment env_;
   AlertRecorder openEventMessages_;  // whatever a new main window's open event says
   Window1* w = nullptr;
-  QList<Preferences::Choices> accepted;
+  QList<PrefsFile::Values> accepted;
 
   // The window on its own, opened on `current`.
-  Preferences* open(const Preferences::Choices& current = {}) {
-    Preferences* p = Preferences::instance(current, [this](const Preferences::Choices& c) { accepted << c; });
+  static PrefsFile::Values choices(bool farenheit, bool colour, bool markers, bool negatives) {
+    PrefsFile::Values v;
+    v.Farenheit = farenheit;
+    v.PrintInColor = colour;
+    v.ShowMarkers = markers;
+    v.PlotNegAlts = negatives;
+    return v;
+  }
+  Preferences* open(const PrefsFile::Values& current = {}) {
+    Preferences* p = Preferences::instance(current, [this](const PrefsFile::Values& c) { accepted << c; });
     p->show();
     return p;
   }
@@ -103,11 +111,11 @@ class PreferencesWindowTest : public QObject {
   }
   void opensWithTheChoicesHanded() {
     QFETCH(bool, on);
-    Preferences* p = open({on, on, on, on});
-    QCOMPARE(p->Farenheit, on);
-    QCOMPARE(p->MarkerShow, on);
-    QCOMPARE(p->PrintColor, on);
-    QCOMPARE(p->PlotNegs, on);
+    Preferences* p = open(choices(on, on, on, on));
+    QCOMPARE(p->Farenheit(), on);
+    QCOMPARE(p->MarkerShow(), on);
+    QCOMPARE(p->PrintColor(), on);
+    QCOMPARE(p->PlotNegs(), on);
     QCOMPARE(p->FarenheitButton()->isChecked(), on);
     QCOMPARE(p->CelsiusButton()->isChecked(), !on);
     QCOMPARE(p->MarkerShowButton()->isChecked(), on);
@@ -119,7 +127,7 @@ class PreferencesWindowTest : public QObject {
   }
 
   void okHandsTheChoicesOver() {
-    Preferences* p = open({true, true, true, false});
+    Preferences* p = open(choices(true, true, true, false));
     p->CelsiusButton()->click();
     p->NegsYesButton()->click();
     QVERIFY(accepted.isEmpty());
@@ -132,10 +140,10 @@ class PreferencesWindowTest : public QObject {
 
   void okFromTheMenuChangesTheMainWindow() {
     w = Window1::instance();
-    w->Farenheit = true;
-    w->ShowMarkers = true;
-    w->PrintInColor = true;
-    w->PlotNegAlts = false;
+    w->Prefs.Farenheit = true;
+    w->Prefs.ShowMarkers = true;
+    w->Prefs.PrintInColor = true;
+    w->Prefs.PlotNegAlts = false;
     w->show();
     int paints = 0;
     w->Canvas1()->setPaintHandler([&paints](QPainter&) { ++paints; });
@@ -146,15 +154,15 @@ class PreferencesWindowTest : public QObject {
     p->MarkerHideButton()->click();
     p->BWButton()->click();
     p->NegsYesButton()->click();
-    QVERIFY(!p->Farenheit && !p->MarkerShow && !p->PrintColor && p->PlotNegs);
-    QVERIFY(w->Farenheit && w->ShowMarkers && w->PrintInColor && !w->PlotNegAlts);
+    QVERIFY(!p->Farenheit() && !p->MarkerShow() && !p->PrintColor() && p->PlotNegs());
+    QVERIFY(w->Prefs.Farenheit && w->Prefs.ShowMarkers && w->Prefs.PrintInColor && !w->Prefs.PlotNegAlts);
     QCoreApplication::processEvents();
     paints = 0;
     QTest::keyClick(p, Qt::Key_Return);  // OK is the default button
-    QVERIFY(!w->Farenheit);
-    QVERIFY(!w->ShowMarkers);
-    QVERIFY(!w->PrintInColor);
-    QVERIFY(w->PlotNegAlts);
+    QVERIFY(!w->Prefs.Farenheit);
+    QVERIFY(!w->Prefs.ShowMarkers);
+    QVERIFY(!w->Prefs.PrintInColor);
+    QVERIFY(w->Prefs.PlotNegAlts);
     QVERIFY(!Preferences::existing());
     QTRY_VERIFY(paints > 0);  // the plot is drawn again with the new choices
     // The next opening starts from the main window's choices again.
@@ -163,10 +171,10 @@ class PreferencesWindowTest : public QObject {
 
   void menuShowsTheOpenWindowAsItIs() {
     Preferences* p = openFromMenu();
-    const bool was = p->Farenheit;
+    const bool was = p->Farenheit();
     (was ? p->CelsiusButton() : p->FarenheitButton())->click();
     QCOMPARE(openFromMenu(), p);
-    QCOMPARE(p->Farenheit, !was);
+    QCOMPARE(p->Farenheit(), !was);
   }
 };
 

@@ -1,18 +1,23 @@
 // Page setup and the print command: the order of the dialogs, what is kept and saved, the
 // page metrics, and the printed file.
+#include <QComboBox>
 #include <QFile>
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPageSize>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "app/Window1.h"
-#include "plot/render/FlightPlot.h"
 #include "plot/PageSetup.h"
+#include "plot/PaperLists.h"
+#include "plot/logic/PrintPaper.h"
+#include "plot/render/FlightPlot.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"
 #include "support/ScriptedPrintDialogs.h"
@@ -218,18 +223,90 @@ class PrintTest : public QObject {
     QCOMPARE(paperPenWidth(dpi / 72.0), pen);
   }
 
+  // After the print dialog on a print queue: the page setup's paper is put back when the dialog
+  // left the queue's default paper in its place and the user picked none. Papers in points.
+  void paperAfterThePrintDialog_data() {
+    QTest::addColumn<QSizeF>("pageSetup");
+    QTest::addColumn<QSizeF>("afterDialog");
+    QTest::addColumn<QSizeF>("queueDefault");
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<bool>("putBack");
+    const QSizeF letter(612, 792), a4(595, 842), a5(420, 595), none;
+    QTest::newRow("Letter, reset to the queue's A4") << letter << a4 << a4 << false << true;
+    QTest::newRow("Letter landscape, reset to A4 landscape")
+        << QSizeF(792, 612) << QSizeF(842, 595) << a4 << false << true;
+    QTest::newRow("Letter, the queue's A4 as the queue rounds it")
+        << letter << QSizeF(595.28, 841.89) << QSizeF(595.276, 841.89) << false << true;
+    QTest::newRow("Letter, A4 picked in Properties") << letter << a4 << a4 << true << false;
+    QTest::newRow("Letter, kept by the dialog") << letter << letter << a4 << false << false;
+    QTest::newRow("Letter, A5 picked") << letter << a5 << a4 << true << false;
+    QTest::newRow("Letter, A5 from elsewhere") << letter << a5 << a4 << false << false;
+    QTest::newRow("A4 set up, A4 queue") << a4 << a4 << a4 << false << false;
+    QTest::newRow("A4, reset to a Letter queue's default") << a4 << letter << letter << false << true;
+    QTest::newRow("Letter, to a file: no queue") << letter << a4 << none << false << false;
+    QTest::newRow("no paper set up") << none << a4 << a4 << false << false;
+  }
+  void paperAfterThePrintDialog() {
+    QFETCH(QSizeF, pageSetup);
+    QFETCH(QSizeF, afterDialog);
+    QFETCH(QSizeF, queueDefault);
+    QFETCH(bool, picked);
+    QFETCH(bool, putBack);
+    QCOMPARE(PrintPaper::restorePageSetup(pageSetup, afterDialog, queueDefault, picked), putBack);
+  }
+
+  // Put back, the page setup's whole layout returns: paper, orientation and margins.
+  void thePageSetupsLayoutIsPutBack() {
+    QPrinter pageSetup(QPrinter::HighResolution);
+    pageSetup.setOutputFormat(QPrinter::PdfFormat);
+    pageSetup.setPageSize(QPageSize(QPageSize::Letter));
+    pageSetup.setPageOrientation(QPageLayout::Landscape);
+    pageSetup.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+    const QPageLayout before = pageSetup.pageLayout();
+    for (bool picked : {false, true}) {
+      QPrinter printer(QPrinter::HighResolution);  // as the dialog left it
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      printer.setPageOrientation(QPageLayout::Portrait);
+      printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+      QCOMPARE(keepPageSetupPaper(printer, before, QPageSize(QPageSize::A4), picked), !picked);
+      const QPageLayout after = printer.pageLayout();
+      QCOMPARE(after.pageSize().id(), picked ? QPageSize::A4 : QPageSize::Letter);
+      QCOMPARE(after.orientation(), picked ? QPageLayout::Portrait : QPageLayout::Landscape);
+      QCOMPARE(after.margins(QPageLayout::Point).left(), picked ? 0.0 : 10.0);
+    }
+  }
+
+  // The paper list of the page-setup dialog opens on the page setup's paper; a paper counts as
+  // picked only when the user chose one from the list and the dialog was accepted.
+  void thePaperListShowsThePageSetupsPaper() {
+    for (int step = 0; step < 3; ++step) {  // accepted unchanged, picked and accepted, picked and cancelled
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      QPageSetupDialog dialog(&printer, nullptr);
+      const PaperLists lists(dialog, QPageSize(QPageSize::Letter));
+      auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+      QVERIFY(papers);
+      QCOMPARE(papers->currentData().value<QPageSize>().id(), QPageSize::Letter);
+      if (step > 0) emit papers->activated(papers->currentIndex());
+      step == 2 ? dialog.reject() : dialog.accept();
+      QCOMPARE(lists.picked(), step == 1);
+    }
+  }
+
   void printWritesTheReportOnOneLandscapePage() {
     Window1* w = Window1::instance();
     alerts_.texts.clear();
     makeFlight(*w, 3, 2000, 1500);
-    w->CurrentFileName = QStringLiteral("Untitled");
+    w->Document.becomeUntitled();
     w->CommentArea()->setPlainText(QStringLiteral("Windy."));
     QStringList log;
     ScriptedPrintDialogs dialogs(&log);
     dialogs.pdfPath = dir_.filePath(QStringLiteral("report.pdf"));
     QVERIFY(w->_FilePrint_Action());
     QCOMPARE(log, (QStringList{"page setup", "print"}));
-    QVERIFY(!w->PageSetupString.isEmpty());
+    QVERIFY(!w->Prefs.PageSetupString.isEmpty());
     QFile pdf(dialogs.pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
@@ -254,7 +331,7 @@ class PrintTest : public QObject {
     QVERIFY(w->_FilePrint_Action());
     QVERIFY(!QFile::exists(dialogs.pdfPath));
     QVERIFY(w->_FilePageSetup_Action());
-    w->FileChanged = false;
+    w->Document.reset();
     w->close();
   }
 
@@ -281,7 +358,50 @@ class PrintTest : public QObject {
     const int y = 30;
     QCOMPARE(QColor(page.pixel(frameRight - 3, y)), QColor(245, 245, 245));
     QCOMPARE(QColor(page.pixel(frameRight + 3, y)), QColor(230, 230, 230));
-    w->FileChanged = false;
+    w->Document.reset();
+    w->close();
+  }
+
+  // A print job is named after the document: the file's name, or "Untitled". The printer takes
+  // its earlier name back afterwards. Needs pdfinfo to read the name from the printed file.
+  void theJobIsNamedAfterTheDocument_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("job");
+    QTest::newRow("a flight file") << "Launch 3 at Bong.zv2"
+                                   << "Launch 3 at Bong.zv2";
+    QTest::newRow("a downloaded flight") << "Untitled"
+                                         << "Untitled";
+    QTest::newRow("no name") << ""
+                             << "Untitled";
+  }
+  void theJobIsNamedAfterTheDocument() {
+    QFETCH(QString, document);
+    QFETCH(QString, job);
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) QSKIP("pdfinfo is not installed");
+    Window1* w = Window1::instance();
+    makeFlight(*w, 2, 400, 1000);
+    // The document as the program reaches it: a file opened, a download, or a fresh start.
+    if (document == QLatin1String("Untitled")) {
+      w->Document.becomeUntitled();
+    } else if (document.isEmpty()) {
+      w->Document.reset();
+    } else {
+      w->Document.reading(dir_.filePath(document));
+      w->Document.read();
+    }
+    ScriptedPrintDialogs dialogs;
+    dialogs.pdfPath = dir_.filePath(QStringLiteral("named.pdf"));
+    QVERIFY(w->_FilePrint_Action());
+    QProcess info;
+    info.start(pdfinfo, {dialogs.pdfPath});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(job) +
+                                              QStringLiteral("\\n"))),
+             qPrintable(text));
+    QVERIFY(w->PageSettings->docName().isEmpty());
+    w->Document.reset();
     w->close();
   }
 };

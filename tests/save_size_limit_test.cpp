@@ -37,9 +37,9 @@ int saveUnderTheLimit(const QString& file, int argc, char** argv) {
   w->_FileSave_Action();
   for (const QString& m : alerts.texts)
     std::printf("message: %s\n", qPrintable(QString(m).replace('\n', ' ')));
-  std::printf("changed: %s\n", w->FileChanged ? "yes" : "no");
+  std::printf("changed: %s\n", w->FileChanged() ? "yes" : "no");
   std::printf("comment kept: %s\n", w->CommentArea()->toPlainText() == kEdit ? "yes" : "no");
-  w->FileChanged = false;
+  w->Document.reset();
   w->close();
   return 0;
 }

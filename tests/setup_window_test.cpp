@@ -30,6 +30,7 @@
 #include "link/serial/AltimeterLink.h"
 #include "plot/PageSetup.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrintDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -38,10 +39,6 @@ namespace {
 using Sim = SimAltimeter;
 using Fault = SimAltimeter::Fault;
 
-const QString kNotFoundBox = QStringLiteral(
-    "Altimeter Not Found | No altimeter found.  Check cables, make sure altimeter is ON, and that it is "
-    "beeping the powerup settings.  If you have waited too long and it is silent, turn it OFF, wait 5 "
-    "seconds, turn it back ON, and try again.");
 const QString kWarningBox = QStringLiteral(
     "Apogee Delay Warning | At least one Preset has the Apogee Delay set to a value other than 0.  If you do "
     "this without understanding the consequences, it can damage your rocket.  Do you want to proceed?");
@@ -1096,13 +1093,13 @@ class SetupWindowTest : public QObject {
     // From Altimeter > Setup, with a page setup saved in the preferences.
     Window1* w = bench->openWindow();
     w->PageSettings.reset();
-    w->PageSetupString = pageSetupTextFor(QPageSize::A5);
+    w->Prefs.PageSetupString = pageSetupTextFor(QPageSize::A5);
     w->WritePrefs();
     QFile prefs(PrefsFile::filePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     const QByteArray prefsBefore = prefs.readAll();
     prefs.close();
-    const QString setupBefore = w->PageSetupString;
+    const QString setupBefore = w->Prefs.PageSetupString;
 
     QVERIFY(w->_AltimeterSetup_Action());
     SetupWindow* s = SetupWindow::existing();
@@ -1122,7 +1119,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(w->PageSettings);
     QCOMPARE(w->PageSettings->pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(w->PageSettings->pageLayout().pageSize().id(), QPageSize::A4);
-    QCOMPARE(w->PageSetupString, setupBefore);
+    QCOMPARE(w->Prefs.PageSetupString, setupBefore);
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QCOMPARE(prefs.readAll(), prefsBefore);
 
@@ -1161,6 +1158,27 @@ class SetupWindowTest : public QObject {
     // Inside, the window's own background.
     const QColor inside = page.pixel(x0 + 6, y1 - 4);
     QVERIFY2(inside != QColor(Qt::white), qPrintable(inside.name()));
+  }
+
+  // The sheet's print job is named after the main window's document. Needs pdfinfo.
+  void theSheetsJobIsNamedAfterTheDocument() {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) QSKIP("poppler-utils are not installed");
+    Window1* w = bench->openWindow();
+    w->Document.reading(dir_.filePath("Launch 3.zv2"));  // as if opened from that file
+    w->Document.read();
+    QVERIFY(w->_AltimeterSetup_Action());
+    SetupWindow* s = SetupWindow::existing();
+    QVERIFY(s);
+    ScriptedPrintDialogs dialogs;
+    dialogs.pdfPath = dir_.filePath("named sheet.pdf");
+    s->PrintButton()->click();
+    QProcess info;
+    info.start(pdfinfo, {dialogs.pdfPath});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression("Title:\\s+Launch 3\\.zv2\\n")), qPrintable(text));
+    QVERIFY(w->PageSettings->docName().isEmpty());
   }
 
   void cancelledDialogsPrintNothing_data() {

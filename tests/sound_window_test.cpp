@@ -13,12 +13,12 @@
 #include "app/render/Fonts.h"
 #include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
 
 // After its own presence test, the beeper exchange of each mode.
 QByteArray readBytes() { return QByteArray("\ri\rb") + char(0) + char(255); }
@@ -242,7 +242,7 @@ class SoundWindowTest : public QObject {
   void presenceTestFails() {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
-    bench->link().portChosen() = portOpen;
+    if (!portOpen) bench->link().dropPort();
     bench->sim.setSilent(true);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);

@@ -15,19 +15,13 @@
 #include "app/render/Fonts.h"
 #include "link/serial/AltimeterLink.h"
 #include "sim/SimBench.h"
+#include "support/Messages.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 using Fault = SimAltimeter::Fault;
 using Sim = SimAltimeter;
-const QString kNotFound = "Altimeter not found, did you disconnect it?";
-const QString kNotFoundBox =
-    "Altimeter Not Found | No altimeter found.  Check cables, make sure altimeter is ON, and that it is "
-    "beeping "
-    "the powerup settings.  If you have waited too long and it is silent, turn it OFF, wait 5 seconds, turn "
-    "it "
-    "back ON, and try again.";
 const QString kGood = "Test in progress:  Status good, voltage constant at %1 volts...";
 const QString kHalted = "Test halted:  Status FAIL: %1 volts detected.";
 const QByteArray kCurrentsAsked = QByteArray("\rd") + char(0);
@@ -250,7 +244,7 @@ class TestWindowTest : public QObject {
     QFETCH(bool, portOpen);
     QFETCH(QStringList, messages);
     useModel(model);
-    bench->link().portChosen() = portOpen;
+    if (!portOpen) bench->link().dropPort();
     bench->sim.setSilent(silent);
     QVERIFY(!open());
     QCOMPARE(bench->alerts.texts, messages);
@@ -499,9 +493,8 @@ class TestWindowTest : public QObject {
     QTest::newRow("silent altimeter") << Cable([](SimBench& b) { b.sim.setSilent(true); })
                                       << QStringList{kNotFound, kNotFound, "DiagCode: 02, 0", kNotFoundBox}
                                       << QList<int>() << false << false;
-    const QString noPort = "Error opening port...  Is it in use by another program?";
-    QTest::newRow("no port open") << Cable([](SimBench& b) { b.link().portChosen() = false; })
-                                  << QStringList{noPort, noPort, noPort, kNotFoundBox} << QList<int>()
+    QTest::newRow("no port open") << Cable([](SimBench& b) { b.link().dropPort(); })
+                                  << QStringList{kNoPort, kNoPort, kNoPort, kNotFoundBox} << QList<int>()
                                   << false << false;
   }
   void firingWithTheCableGone() {

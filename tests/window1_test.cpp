@@ -13,6 +13,7 @@
 #include "app/render/Images.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
 #include "support/AlertRecorder.h"
 #include "support/FakeSerialPorts.h"
 #include "support/MainWindowTesting.h"
@@ -202,18 +203,18 @@ class Window1Test : public QObject {
   }
 
   void everyCommentChangeSetsFileChanged() {
-    w->FileChanged = false;
+    w->Document.reset();
     QTest::keyClick(w->CommentArea(), Qt::Key_A);
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     QTest::keyClick(w->CommentArea(), Qt::Key_Backspace);
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     w->CommentArea()->setPlainText(QStringLiteral("set by code"));
-    QVERIFY(w->FileChanged);
-    w->FileChanged = false;
+    QVERIFY(w->FileChanged());
+    w->Document.reset();
     w->CommentArea()->clear();
-    QVERIFY(w->FileChanged);
+    QVERIFY(w->FileChanged());
   }
 
   void menusHaveTheirCaptionsOrderShortcutsAndIcons() {
@@ -286,10 +287,15 @@ class Window1Test : public QObject {
     QFETCH(bool, fileChanged);
     QFETCH(bool, inFile);
     QFETCH(QString, enabled);
-    w->PortChosen = portChosen;
+    ports_.names = QStringList{QStringLiteral("ttyUSB0")};
+    if (portChosen) QVERIFY(w->link()->openPort(0));
     w->GotData = gotData;
-    w->FileChanged = fileChanged;
-    w->TheInFile = inFile ? QStringLiteral("/tmp/flight.zv2") : QString();
+    w->Document.reset();
+    if (inFile) {  // as if opened from that file
+      w->Document.reading(QStringLiteral("/tmp/flight.zv2"));
+      w->Document.read();
+    }
+    if (fileChanged) w->Document.changed();
     // The enabling is worked out each time a menu is about to show.
     for (QAction* m : w->menuBar()->actions()) emit m->menu()->aboutToShow();
     const QStringList want = enabled.split(QLatin1Char(' '));
@@ -299,9 +305,10 @@ class Window1Test : public QObject {
       const QString name = QString::fromLatin1(n);
       QVERIFY2(w->menuElement(name)->isEnabled() == want.contains(name), n);
     }
-    w->PortChosen = false;
+    w->link()->dropPort();
+    ports_.names.clear();
     w->GotData = false;
-    w->FileChanged = false;
+    w->Document.reset();
   }
 
   void menuIconsAreMissingWhenTheirFilesAre() {

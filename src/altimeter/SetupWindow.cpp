@@ -68,12 +68,14 @@ bool changesValue(QEvent* event) {
 }  // namespace
 
 SetupWindow::SetupWindow(AltimeterLink& link, float softRev, std::unique_ptr<QPrinter>& pageSettings,
-                         QWidget* parent, std::function<void()> openSound)
+                         QWidget* parent, std::function<void()> openSound,
+                         std::function<QString()> documentName)
     : QDialog(parent),
       link_(&link),
       softRev_(softRev),
       pageSettings_(pageSettings),
-      openSound_(std::move(openSound)) {
+      openSound_(std::move(openSound)),
+      documentName_(std::move(documentName)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -557,6 +559,7 @@ void SetupWindow::PrintButton_Action() {
   picture.fill(Qt::white);
   render(&picture);
   if (!PrintDialogs::current().print(printer) || !self) return;
+  const PrintJobName job(printer, documentName_ ? documentName_() : QString());
   QPainter g;
   if (!g.begin(&printer)) return;
   // Measured after the print dialog, which may have changed the paper.

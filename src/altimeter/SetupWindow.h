@@ -37,8 +37,10 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
 
  public:
   // `parent` is the window it is modal over and goes with; `openSound` may be empty.
+  // `documentName` gives the name of the main window's document, which names the settings
+  // sheet's print job ("Untitled" when it gives none).
   SetupWindow(AltimeterLink& link, float softRev, std::unique_ptr<QPrinter>& pageSettings, QWidget* parent,
-              std::function<void()> openSound);
+              std::function<void()> openSound, std::function<QString()> documentName = {});
   ~SetupWindow() override;
 
   // ---- properties
@@ -163,6 +165,7 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   float softRev_;
   std::unique_ptr<QPrinter>& pageSettings_;
   std::function<void()> openSound_;
+  std::function<QString()> documentName_;
 
   bool exchanging_ = false;
   bool closeRequested_ = false;

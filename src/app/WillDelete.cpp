@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "app/FixedFrame.h"
 #include "app/render/Fonts.h"
 
 WillDelete::WillDelete(QWidget* parent) : QDialog(parent) {
@@ -21,9 +22,9 @@ WillDelete::~WillDelete() { releaseInstance(this); }
 
 void WillDelete::Layout() {
   setWindowTitle(QStringLiteral("    Attention!"));
-  // A modal dialog that is not movable: no title bar to drag it by, and no close box, so the
-  // two buttons are the only ways out.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+  // A modal dialog with a title bar and no close box, so the two buttons are the only ways
+  // out. It cannot be moved: the window-manager hints that say so are set as it is shown.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(290, 105);
 }
@@ -83,6 +84,13 @@ void WillDelete::Event_Paint(QPainter& g) {
 void WillDelete::paintEvent(QPaintEvent*) {
   QPainter g(this);
   Event_Paint(g);
+}
+
+void WillDelete::showEvent(QShowEvent* event) {
+  // The native window exists by now and is not yet mapped. Where the platform has no hint for
+  // an unmovable window (Wayland, offscreen) it stays movable.
+  FixedFrame::apply(this);
+  QDialog::showEvent(event);
 }
 
 void WillDelete::keyPressEvent(QKeyEvent* event) {

@@ -28,6 +28,7 @@ class WillDelete : public QDialog, public SingleInstance<WillDelete> {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

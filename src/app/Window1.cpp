@@ -29,6 +29,7 @@
 #include "link/logic/SerialPortList.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
+#include "link/serial/SystemSerialPorts.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ QFont bold(QFont f) {
 
 }  // namespace
 
-Window1::Window1()
-    : link_(new AltimeterLink(this)), TheRXData(link_->rxData()), PortChosen(link_->portChosen()) {
+Window1::Window1() : link_(new AltimeterLink(this)), TheRXData(link_->rxData()) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // The five arrays are allocated, zeroed, by FlightRecord; the rest starts at zero.
@@ -278,7 +278,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event) {
 void Window1::Event_Resized() { applyResizeRule(); }
 void Window1::Event_Resizing() { applyResizeRule(); }
 
-void Window1::CommentArea_TextChange() { FileChanged = true; }
+void Window1::CommentArea_TextChange() { Document.changed(); }
 
 void Window1::PushButton1_Action() {
   HelpWindow::showHelp(QStringLiteral("Plot Window Help"), plotHelpText());
@@ -323,11 +323,11 @@ void Window1::bindMenu(const char* item, bool (Window1::*handler)()) {
 void Window1::Event_EnableMenuItems() {
   AltimeterCommPort()->setEnabled(true);
   FileOpen()->setEnabled(true);
-  for (QAction* a : {DataAcquire(), AltimeterSetup(), AltimeterTest()}) a->setEnabled(PortChosen);
+  for (QAction* a : {DataAcquire(), AltimeterSetup(), AltimeterTest()}) a->setEnabled(PortChosen());
   for (QAction* a : {DataInspect(), FilePageSetup(), FilePrint(), FileSaveAs()}) a->setEnabled(GotData);
   // Save also needs a whole flight: after a download that failed part-way it must not write a
   // half-replaced flight over the file that was opened last.
-  FileSave()->setEnabled(FileChanged && !TheInFile.isEmpty() && GotData);
+  FileSave()->setEnabled(FileChanged() && !TheInFile().isEmpty() && GotData);
 }
 
 // ---- open and close
@@ -338,15 +338,11 @@ void Window1::Event_Open() {
   SoftRev = 1.16f;
   Document.reset();
   GotData = false;
-  PortChosen = false;
-  SerPort = -1;
+  link_->forgetPort();
   NumSamps = 0;
-  Farenheit = true;
-  PrintInColor = true;
-  ShowMarkers = true;
-  PlotNegAlts = false;
-  PageSetupString.clear();
-  setContentSize(768, 626);
+  // The display choices, the page setup and the size the program starts from.
+  Prefs = PrefsFile::Values();
+  setContentSize(Prefs.width, Prefs.height);
 
   const PrefsFile::Reading prefs = ReadPrefs();
   switch (prefs.outcome) {
@@ -373,42 +369,24 @@ void Window1::Event_Open() {
 }
 
 PrefsFile::Reading Window1::ReadPrefs() {
-  const PrefsFile::Reading r = PrefsFile::read(prefsValues());
+  const PrefsFile::Reading r = PrefsFile::read(Prefs);
   if (r.outcome != PrefsFile::Outcome::Read) return r;
-  const PrefsFile::Values& v = r.values;
-  Farenheit = v.Farenheit;
-  PrintInColor = v.PrintInColor;
-  ShowMarkers = v.ShowMarkers;
-  PlotNegAlts = v.PlotNegAlts;
-  PageSetupString = v.PageSetupString;
-  setContentSize(v.width, v.height);
+  Prefs = r.values;
+  setContentSize(Prefs.width, Prefs.height);
   return r;
 }
 
-PrefsFile::Values Window1::prefsValues() const {
-  PrefsFile::Values v;
-  v.Farenheit = Farenheit;
-  v.PrintInColor = PrintInColor;
-  v.ShowMarkers = ShowMarkers;
-  v.PlotNegAlts = PlotNegAlts;
-  v.width = contentSize().width();
-  v.height = contentSize().height();
-  v.PageSetupString = PageSetupString;
-  return v;
-}
-
 void Window1::startSerialPort(const QString& savedPortName) {
-  const SerialPortList& ports = SerialPortList::system();
+  const SerialPortList& ports = SerialPorts::system();
   if (ports.count() < 1) {
     MsgBox(QStringLiteral("No ports are available -- Is your Linkbridge USB cable unplugged?"));
     showPortChooser();
     return;
   }
   // When several ports bear the name, the last one is taken.
-  SerPort = ports.lastIndexOf(savedPortName);
-  if (SerPort < 0) {
-    PortChosen = false;
-    SerPort = -1;
+  const int index = ports.lastIndexOf(savedPortName);
+  if (index < 0) {
+    link_->forgetPort();
     if (savedPortName.compare(PrefsFile::kNoPortSelected, Qt::CaseInsensitive) == 0) {
       if (Alerts::sink().question(
               QStringLiteral("Port Not Saved"),
@@ -423,13 +401,9 @@ void Window1::startSerialPort(const QString& savedPortName) {
     }
     return;
   }
-  if (Serial1_->openPort(SerPort)) {
-    PortChosen = true;
-    return;
-  }
-  PortChosen = false;
-  SerPort = -1;
-  MsgBox(QStringLiteral("Can't open selected serial port"));
+  if (link_->openPort(index)) return;
+  link_->forgetPort();
+  MsgBox(PortOwner::kCantOpenMessage);
   activateWindow();
   setFocus();
 }
@@ -438,7 +412,7 @@ bool Window1::Event_CancelClose(bool) { return !confirmDiscard(); }
 
 void Window1::Event_Close() {
   WritePrefs();
-  if (PortChosen) Serial1_->close();
+  if (PortChosen()) Serial1_->close();
   closeRawDataWindow();
   // The window is closing already; asking it to close once more would change nothing.
 }
@@ -486,25 +460,25 @@ bool Window1::closeToQuit() {
 void Window1::WritePrefs() {
   // The name remembered when the port was opened: after an unplug, index SerPort of the
   // current list may name another device or none.
-  const QString opened = PortChosen ? Serial1_->openedName() : QString();
+  const QString opened = PortChosen() ? Serial1_->openedName() : QString();
   const QString port = opened.isEmpty() ? PrefsFile::kNoPortSelected : opened;
-  PrefsFile::write(PrefsFile::serialise(prefsValues(), port));  // failure passes silently
+  Prefs.width = contentSize().width();
+  Prefs.height = contentSize().height();
+  PrefsFile::write(PrefsFile::serialise(Prefs, port));  // failure passes silently
 }
 
 bool Window1::confirmDiscard() {
   // Only one confirmation asks at a time: a caller that comes while one waits (a file opened
   // from the desktop, say) does not go on, and leaves the waiting answer alone.
-  if (FileChanged && WillDelete::existing()) return false;
-  DeleteOK = true;
-  if (FileChanged) {
+  if (FileChanged() && WillDelete::existing()) return false;
+  Document.answerDiscard(true);
+  if (FileChanged()) {
     QPointer<Window1> self(this);
     const bool ok = WillDelete::instance(this)->exec() == QDialog::Accepted;
-    if (self)
-      DeleteOK = ok;
-    else
-      return false;
+    if (!self) return false;
+    Document.answerDiscard(ok);
   }
-  return DeleteOK;
+  return DeleteOK();
 }
 
 void Window1::exchangeFinished() {

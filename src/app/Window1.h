@@ -1,8 +1,9 @@
 #pragma once
-// The main window: the hub that owns the flight record, the serial connection, the document
-// state and the display choices, and holds every menu handler. Operations that belong to the
-// plot, the link, the flight files or the altimeter windows keep their names here, but their
-// bodies live in those folders and delegate to their own classes.
+// The main window: the hub that owns the flight record, the serial connection and its link, the
+// document state and the display choices, and holds every menu handler. Operations that belong
+// to the plot, the link, the flight files or the altimeter windows keep their names here; their
+// bodies, in Window1Plot.cpp, Window1Link.cpp, Window1Files.cpp and Window1Altimeter.cpp beside
+// this file, are a few lines each that hand those folders' classes what they need.
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,34 +45,31 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   Window1();
   ~Window1() override;
 
-  // ---- link state
-  qint32 SerPort = 0;
-
+  // ---- link state: the link holds the port state and the receive buffer. It is made first,
+  // so that TheRXData can stand for its buffer; the port state is read here under its names.
  private:
-  // The link holds the receive buffer and the port-chosen flag; it is made first, so that the
-  // two names below can stand for them.
   AltimeterLink* const link_;
 
  public:
   QByteArray& TheRXData;  // raw bytes from the altimeter, no text conversion
-  bool& PortChosen;
+  bool PortChosen() const;
+  qint32 SerPort() const;
 
-  // ---- display and printing choices
-  bool Farenheit = false;
-  bool ShowMarkers = false;
-  bool PlotNegAlts = false;
-  bool PrintInColor = false;
+  // ---- display and printing choices: Farenheit, ShowMarkers, PlotNegAlts, PrintInColor and
+  // PageSetupString, as the preferences file carries them (with the window's size when it was
+  // last read or written). The windows that show them are handed a copy or the one they need.
+  PrefsFile::Values Prefs;
   std::unique_ptr<QPrinter> PageSettings;  // none until first needed
-  QString PageSetupString;
   float SoftRev = 0;
 
-  // ---- document state: one object, whose parts keep their names here
+  // ---- document state: one object that changes through its own operations; its parts are
+  // read here under their names
   DocumentState Document;
-  bool& FileChanged = Document.FileChanged;
-  QString& CurrentFileName = Document.CurrentFileName;
-  bool& DeleteOK = Document.DeleteOK;
-  QString& TheInFile = Document.TheInFile;    // the document's file; empty for none
-  QString& TheOutFile = Document.TheOutFile;  // the file being written
+  bool FileChanged() const { return Document.FileChanged(); }
+  const QString& CurrentFileName() const { return Document.CurrentFileName(); }
+  bool DeleteOK() const { return Document.DeleteOK(); }
+  const QString& TheInFile() const { return Document.TheInFile(); }    // the document's file; empty for none
+  const QString& TheOutFile() const { return Document.TheOutFile(); }  // the file being written
 
   // ---- controls, in creation order
   QFrame* Rectangle1() const { return Rectangle1_; }
@@ -162,7 +161,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // or put off; a close put off by an exchange quits once it is carried out.
   bool closeToQuit();
 
-  // ---- plot, raw-data window and printing (src/plot)
+  // ---- plot, raw-data window and printing (Window1Plot.cpp, over src/plot)
   // Empties the raw-data table and adds the rows of samples 0 to NumSamps - 1. A flight read
   // from a file shows its temperatures without the firing-marker steps.
   void refillRawDataTable(bool fromFile);
@@ -188,7 +187,7 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   double exp10(double e) const;
   double log10(double x) const;
 
-  // ---- altimeter link and download (src/link)
+  // ---- altimeter link and download (Window1Link.cpp, over src/link)
   // Shows the serial port chooser with the non-waiting show.
   void showPortChooser();
   // True while an exchange with the altimeter waits.
@@ -219,22 +218,23 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   // window of the model; returns DeleteOK.
   bool _DataAcquire_Action();
 
-  // ---- flight files and preferences window (src/files)
+  // ---- flight files and preferences window (Window1Files.cpp, over src/files)
   bool _FileOpen_Action();
   bool _FileSave_Action();
   bool _FileSaveAs_Action();
   bool _EditPreferences_Action();
-  // The Preferences window's OK: the four display choices, the plot and the raw-data table
-  // redrawn in them, the preferences file written.
-  void applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts);
+  // The Preferences window's OK: the four display choices of `chosen`, the plot and the
+  // raw-data table redrawn in them, the preferences file written.
+  void applyDisplayChoices(const PrefsFile::Values& chosen);
   // The flight file reader: with ask, reads the file chosen in the open dialog, otherwise the
   // one in TheInFile. True when it opened the file (whether it loaded or refused it); false
   // when it stopped before that, with TheInFile as it was when the call began.
   bool OpenDoc(bool ask);
-  // A flight file opened from the desktop: read without the open dialog.
+  // A flight file opened from the desktop: read without the open dialog. The file becomes the
+  // document's only once the reader has opened it.
   void openDocumentFile(const QString& path);
 
-  // ---- altimeter setup, beeper and test (src/altimeter)
+  // ---- altimeter setup, beeper and test (Window1Altimeter.cpp, over src/altimeter)
   bool _AltimeterSetup_Action();
   bool _AltimeterTest_Action();
 
@@ -258,8 +258,9 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   void _CreateControls1();
   // Opens the saved port by name, or leads the user to the port chooser.
   void startSerialPort(const QString& savedPortName);
-  // The settings the preferences file carries, as the window holds them now.
-  PrefsFile::Values prefsValues() const;
+  // The reader behind OpenDoc and openDocumentFile: `pick` names the file once the discard
+  // confirmation has let it go on (empty: none).
+  bool readFlightFile(const std::function<QString()>& pick);
 
   bool closePutOff_ = false;  // a close arrived while an exchange waited
   bool quitting_ = false;     // the close under way is part of quitting

@@ -1,5 +1,7 @@
 // The main window's operations of the altimeter's setup, beeper and test windows: each window
 // is handed the link and the values it needs.
+#include <QPointer>
+
 #include "altimeter/SetupWindow.h"
 #include "altimeter/SoundWindow.h"
 #include "altimeter/TestWindow.h"
@@ -18,7 +20,10 @@ bool Window1::_AltimeterSetup_Action() {
   // button opens the beeper window over it.
   AltimeterLink* link = link_;
   auto openSound = [link] { SoundWindow::open(*link, SetupWindow::existing()); };
-  if (SetupWindow* setup = SetupWindow::instance(*link, SoftRev, PageSettings, this, openSound)) {
+  // The settings sheet's print job is named after this window's document.
+  auto documentName = [self = QPointer<Window1>(this)] { return self ? self->CurrentFileName() : QString(); };
+  if (SetupWindow* setup =
+          SetupWindow::instance(*link, SoftRev, PageSettings, this, openSound, documentName)) {
     setup->show();
     setup->raise();
     setup->activateWindow();
@@ -28,6 +33,6 @@ bool Window1::_AltimeterSetup_Action() {
 
 bool Window1::_AltimeterTest_Action() {
   // A menu command that comes while the altimeter is being talked to is passed over.
-  if (!exchangeInProgress()) TestWindow::open(*link_, Farenheit, this);
+  if (!exchangeInProgress()) TestWindow::open(*link_, Prefs.Farenheit, this);
   return true;
 }

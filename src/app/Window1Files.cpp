@@ -30,32 +30,30 @@ bool Window1::_FileOpen_Action() {
 
 bool Window1::_FileSaveAs_Action() {
   if (!FlightDocument::savable(DeviceID)) return true;
-  const QString name = CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : CurrentFileName;
+  const QString name = CurrentFileName().isEmpty() ? QStringLiteral("Untitled") : CurrentFileName();
   // Offer the folder of the document's file when it has one.
-  const QString proposed = TheInFile.isEmpty() ? name : QFileInfo(TheInFile).dir().filePath(name);
-  TheOutFile = FileDialogs::provider().saveFile(this, proposed, FileTypes::AltDataFile());
-  if (TheOutFile.isEmpty()) return true;
+  const QString proposed = TheInFile().isEmpty() ? name : QFileInfo(TheInFile()).dir().filePath(name);
+  const QString chosen = FileDialogs::provider().saveFile(this, proposed, FileTypes::AltDataFile());
+  if (chosen.isEmpty()) return true;
   // The chosen file becomes the document's only once the flight is safely in it.
+  Document.writing(chosen);
   MainWindowView view(*this);
-  if (FlightDocument::write(view, Farenheit, SoftRev)) TheInFile = TheOutFile;
+  FlightDocument::write(view, Prefs.Farenheit, SoftRev);
   return true;
 }
 
 bool Window1::_FileSave_Action() {
-  TheOutFile = TheInFile;
-  if (TheOutFile.isEmpty()) return true;
+  if (TheInFile().isEmpty()) return true;
+  Document.writing(TheInFile());
   MainWindowView view(*this);
-  if (FlightDocument::savable(DeviceID)) FlightDocument::write(view, Farenheit, SoftRev);
+  if (FlightDocument::savable(DeviceID)) FlightDocument::write(view, Prefs.Farenheit, SoftRev);
   return true;
 }
 
 bool Window1::_EditPreferences_Action() {
-  Preferences::Choices current{Farenheit, ShowMarkers, PrintInColor, PlotNegAlts};
   QPointer<Window1> self(this);
-  Preferences* p = Preferences::instance(current, [self](const Preferences::Choices& chosen) {
-    if (self)
-      self->applyDisplayChoices(chosen.Farenheit, chosen.ShowMarkers, chosen.PrintInColor,
-                                chosen.PlotNegAlts);
+  Preferences* p = Preferences::instance(Prefs, [self](const PrefsFile::Values& chosen) {
+    if (self) self->applyDisplayChoices(chosen);
   });
   p->show();
   p->raise();
@@ -63,36 +61,33 @@ bool Window1::_EditPreferences_Action() {
   return true;
 }
 
-void Window1::applyDisplayChoices(bool fahrenheit, bool showMarkers, bool printInColor, bool plotNegAlts) {
-  Farenheit = fahrenheit;
-  ShowMarkers = showMarkers;
-  PrintInColor = printInColor;
-  PlotNegAlts = plotNegAlts;
+void Window1::applyDisplayChoices(const PrefsFile::Values& chosen) {
+  // Only the choices the window edits: the page setup may have changed while it was open.
+  Prefs.takeDisplayChoices(chosen);
   Canvas1()->update();
   updateRawDataTemps();
   WritePrefs();
 }
 
 void Window1::openDocumentFile(const QString& path) {
-  // The file goes through the reader by way of TheInFile; when the reader stops before opening
-  // it, the document keeps the file it had.
-  QPointer<Window1> self(this);
-  const QString before = TheInFile;
-  TheInFile = path;
-  if (!OpenDoc(false) && self) TheInFile = before;
+  readFlightFile([path] { return path; });
 }
 
 bool Window1::OpenDoc(bool ask) {
+  auto dialog = [this] { return FileDialogs::provider().openFile(this, FileTypes::AltDataFile()); };
+  if (ask) return readFlightFile(dialog);
+  return readFlightFile([this] { return TheInFile(); });
+}
+
+bool Window1::readFlightFile(const std::function<QString()>& pick) {
   if (!confirmDiscard()) return false;
-  const QString remembered = TheInFile;
-  if (ask) TheInFile = FileDialogs::provider().openFile(this, FileTypes::AltDataFile());
-  QFile file(TheInFile);
-  if (TheInFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    TheInFile = remembered;
-    return false;
-  }
+  // The file becomes the document's once it is open: a cancelled dialog or a file that cannot
+  // be read leaves the document's file as it was.
+  const QString path = pick();
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
   MainWindowView view(*this);
-  FlightDocument::read(file, TheInFile, view);
+  FlightDocument::read(file, path, view);
   file.close();
   Canvas1()->update();
   update();

@@ -17,20 +17,6 @@
 
 void Window1::bindLinkHandlers() {
   link_->setConnection(Serial1());
-  // A port lost with its device (the cable pulled) stays chosen by its name; the next
-  // conversation opens it again, wherever it is listed now. When it is not there it is a port
-  // that cannot be opened, as at start-up.
-  link_->setReopen([this] {
-    const int index = Serial1()->reopen();
-    if (index >= 0) {
-      SerPort = index;
-      return true;
-    }
-    PortChosen = false;
-    SerPort = -1;
-    MsgBox(QStringLiteral("Can't open selected serial port"));
-    return false;
-  });
   connect(Serial1(), &SerialConnection::DataAvailable, this, &Window1::Serial1_DataAvailable);
   // Queued, so that a close put off by an exchange is carried out once the stack has unwound.
   connect(
@@ -44,13 +30,15 @@ void Window1::bindLinkHandlers() {
 }
 
 void Window1::showPortChooser() {
-  PortSelectWindow::PortState state{SerPort, PortChosen};
   PortSelectWindow* chooser = PortSelectWindow::instance(
-      *Serial1(), state, [this] { WritePrefs(); }, this);
+      *link_, [this] { WritePrefs(); }, this);
   chooser->show();
   chooser->raise();
   chooser->activateWindow();
 }
+
+bool Window1::PortChosen() const { return link_->portChosen(); }
+qint32 Window1::SerPort() const { return link_->serPort(); }
 
 bool Window1::exchangeInProgress() const { return link_->busy(); }
 

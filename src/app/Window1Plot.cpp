@@ -1,5 +1,6 @@
-// The main window's operations that belong to this folder: the plot canvas and its series
-// controls, the raw-data window, page setup and printing.
+// The main window's operations of the plot: the plot canvas and its series controls, the
+// raw-data window, page setup and printing. The drawing, the table and the dialogs are
+// src/plot's; this hands them the flight and the display choices.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -10,7 +11,6 @@
 
 #include "app/Canvas.h"
 #include "app/Window1.h"
-#include "app/logic/StatisticsPanel.h"
 #include "plot/Inspector.h"
 #include "plot/PageSetup.h"
 #include "plot/logic/NiceNumbers.h"
@@ -28,9 +28,9 @@ PlotChoices choicesOf(Window1& w) {
   c.auxSeries = w.VelocityButton()->isChecked()      ? AuxSeries::Velocity
                 : w.TemperatureButton()->isChecked() ? AuxSeries::Temperature
                                                      : AuxSeries::Voltage;
-  c.fahrenheit = w.Farenheit;
-  c.plotNegAlts = w.PlotNegAlts;
-  c.powerLoss = StatisticsPanel::isPowerLoss(w.ApogeeText()->text());
+  c.fahrenheit = w.Prefs.Farenheit;
+  c.plotNegAlts = w.Prefs.PlotNegAlts;
+  c.powerLoss = w.PowerLoss;
   return c;
 }
 
@@ -83,8 +83,8 @@ void Window1::bindPlotHandlers() {
 
 void Window1::Canvas1_Paint(QPainter& g) {
   const QSize size = contentSize();
-  const PlotCaptions c =
-      drawFlightPlot(g, *this, choicesOf(*this), PlotStyle::screen(size.width(), size.height(), ShowMarkers));
+  const PlotCaptions c = drawFlightPlot(g, *this, choicesOf(*this),
+                                        PlotStyle::screen(size.width(), size.height(), Prefs.ShowMarkers));
   if (!c.withFlight) return;
   showCaption(AltitudeLabel(), c.altitudeShown, c.altitudeColour, QString());
   showCaption(VelocityLabel(), c.auxShown, QColor(255, 0, 0), c.auxText);
@@ -113,12 +113,12 @@ double Window1::log10(double x) const { return NiceNumbers::log10(x); }
 void Window1::refillRawDataTable(bool fromFile) {
   RawRowFormat format;
   format.deviceId = DeviceID;
-  format.fahrenheit = Farenheit;
+  format.fahrenheit = Prefs.Farenheit;
   format.plainTemperatures = fromFile;
   rawDataWindow(this)->rawData()->fill(*this, NumSamps, format);
 }
 
-void Window1::updateRawDataTemps() { rawDataWindow(this)->UpdateTemps(Farenheit); }
+void Window1::updateRawDataTemps() { rawDataWindow(this)->UpdateTemps(Prefs.Farenheit); }
 
 void Window1::closeRawDataWindow() {
   if (Inspector* inspector = Inspector::existing()) inspector->close();
@@ -136,17 +136,19 @@ bool Window1::_DataInspect_Action() {
 // ---- page setup and printing
 
 bool Window1::_FilePageSetup_Action() {
-  PageSetupFlow(PageSettings, PageSetupString, [this] { WritePrefs(); }).pageSetup();
+  PageSetupFlow(PageSettings, Prefs.PageSetupString, [this] { WritePrefs(); }).pageSetup();
   return true;
 }
 
 bool Window1::_FilePrint_Action() {
   ReportInputs in;
   in.choices = choicesOf(*this);
-  QPrinter* printer = PageSetupFlow(PageSettings, PageSetupString, [this] { WritePrefs(); }).preparePrint();
+  QPrinter* printer =
+      PageSetupFlow(PageSettings, Prefs.PageSetupString, [this] { WritePrefs(); }).preparePrint();
   if (!printer) return true;
-  in.fileName = CurrentFileName;
+  in.fileName = CurrentFileName();
   in.comment = CommentArea()->toPlainText();
+  const PrintJobName job(*printer, CurrentFileName());
   QPainter g;
   if (!g.begin(printer)) return true;  // no surface to draw on: nothing is printed
   // The page is measured now: the print dialog may have changed the printer or the paper.

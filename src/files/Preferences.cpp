@@ -18,8 +18,9 @@ void select(QRadioButton* on, QRadioButton* off) {
 
 }  // namespace
 
-Preferences::Preferences(const Choices& current, std::function<void(const Choices&)> accepted)
-    : current_(current), accepted_(std::move(accepted)) {
+Preferences::Preferences(const PrefsFile::Values& current,
+                         std::function<void(const PrefsFile::Values&)> accepted)
+    : edited_(current), accepted_(std::move(accepted)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("Preferences"));
@@ -87,7 +88,8 @@ QRadioButton* Preferences::radio(QGroupBox* g, const char* name, const QString& 
 }
 
 void Preferences::Event_Open() {
-  const Choices& w = current_;
+  // The buttons' actions set the choices to what they already are.
+  const PrefsFile::Values w = edited_;
   if (w.Farenheit)
     select(FarenheitButton_, CelsiusButton_);
   else
@@ -107,13 +109,8 @@ void Preferences::Event_Open() {
 }
 
 void Preferences::CloseButton_Action() {
-  Choices chosen;
-  chosen.Farenheit = Farenheit;
-  chosen.ShowMarkers = MarkerShow;
-  chosen.PrintInColor = PrintColor;
-  chosen.PlotNegAlts = PlotNegs;
   QPointer<Preferences> self(this);
-  if (accepted_) accepted_(chosen);
+  if (accepted_) accepted_(edited_);
   if (!self) return;
   closing_ = true;
   close();

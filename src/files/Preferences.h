@@ -1,11 +1,12 @@
 #pragma once
-// The Preferences window: edits copies of the main window's four display choices and hands
-// them over on OK, the only way out of it. Not modal; one at a time.
+// The Preferences window: edits a copy of the display choices it is handed and hands the copy
+// back on OK, the only way out of it. Not modal; one at a time.
 
 #include <QDialog>
 #include <functional>
 
 #include "app/SingleInstance.h"
+#include "app/logic/PrefsFile.h"
 
 class QGroupBox;
 class QPushButton;
@@ -14,22 +15,16 @@ class QRadioButton;
 class Preferences : public QDialog, public SingleInstance<Preferences> {
   Q_OBJECT
  public:
-  // The main window's display choices.
-  struct Choices {
-    bool Farenheit = true;
-    bool ShowMarkers = true;
-    bool PrintInColor = true;
-    bool PlotNegAlts = false;
-  };
-  // Opens on `current`; OK hands the choices made to `accepted` and closes the window.
-  Preferences(const Choices& current, std::function<void(const Choices&)> accepted);
+  // Opens on a copy of `current`; OK hands the copy, with the choices made in it, to
+  // `accepted` and closes the window.
+  Preferences(const PrefsFile::Values& current, std::function<void(const PrefsFile::Values&)> accepted);
   ~Preferences() override;
 
-  // The choices being edited, in the main window's terms once OK copies them.
-  bool MarkerShow = false;
-  bool Farenheit = false;
-  bool PrintColor = false;
-  bool PlotNegs = false;
+  // The choices being edited, under the window's own names for them.
+  bool MarkerShow() const { return edited_.ShowMarkers; }
+  bool Farenheit() const { return edited_.Farenheit; }
+  bool PrintColor() const { return edited_.PrintInColor; }
+  bool PlotNegs() const { return edited_.PlotNegAlts; }
 
   QGroupBox* TempDispGroup() const { return TempDispGroup_; }
   QRadioButton* FarenheitButton() const { return FarenheitButton_; }
@@ -46,14 +41,14 @@ class Preferences : public QDialog, public SingleInstance<Preferences> {
   QPushButton* CloseButton() const { return CloseButton_; }
 
   void Event_Open();
-  void FarenheitButton_Action() { Farenheit = true; }
-  void CelsiusButton_Action() { Farenheit = false; }
-  void ColorButton_Action() { PrintColor = true; }
-  void BWButton_Action() { PrintColor = false; }
-  void MarkerShowButton_Action() { MarkerShow = true; }
-  void MarkerHideButton_Action() { MarkerShow = false; }
-  void NegsYesButton_Action() { PlotNegs = true; }
-  void NegsNoButton_Action() { PlotNegs = false; }
+  void FarenheitButton_Action() { edited_.Farenheit = true; }
+  void CelsiusButton_Action() { edited_.Farenheit = false; }
+  void ColorButton_Action() { edited_.PrintInColor = true; }
+  void BWButton_Action() { edited_.PrintInColor = false; }
+  void MarkerShowButton_Action() { edited_.ShowMarkers = true; }
+  void MarkerHideButton_Action() { edited_.ShowMarkers = false; }
+  void NegsYesButton_Action() { edited_.PlotNegAlts = true; }
+  void NegsNoButton_Action() { edited_.PlotNegAlts = false; }
   void CloseButton_Action();
 
  protected:
@@ -65,8 +60,8 @@ class Preferences : public QDialog, public SingleInstance<Preferences> {
   QRadioButton* radio(QGroupBox* g, const char* name, const QString& caption, const QPoint& at,
                       void (Preferences::*action)());
 
-  Choices current_;
-  std::function<void(const Choices&)> accepted_;
+  PrefsFile::Values edited_;
+  std::function<void(const PrefsFile::Values&)> accepted_;
   bool closing_ = false;
   QGroupBox* TempDispGroup_ = nullptr;
   QRadioButton* FarenheitButton_ = nullptr;

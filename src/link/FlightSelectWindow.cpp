@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <initializer_list>
+#include <utility>
 
 #include "app/logic/Alerts.h"
 #include "app/logic/Models.h"
@@ -49,18 +51,31 @@ QRect buttonRect(int slotCount, int k) {
   return QRect(272, 174, 58, 15);
 }
 
+// Flight buttons in runs, each run from its first to its last number, up or down.
+QList<int> inRuns(std::initializer_list<std::pair<int, int>> runs) {
+  QList<int> order;
+  for (auto [from, to] : runs)
+    for (int k = from;; k += from <= to ? 1 : -1) {
+      order << k;
+      if (k == to) break;
+    }
+  return order;
+}
+
 // Keyboard focus after Start: on the 31-slot window the right column runs from its bottom up,
 // its last button excepted, which comes last.
 QList<int> focusOrder(int slotCount) {
-  QList<int> order;
-  if (slotCount == 16) {
-    for (int k = 1; k <= 16; ++k) order << k;
-    return order;
-  }
-  for (int k = 1; k <= 21; ++k) order << k;
-  for (int k = 30; k >= 22; --k) order << k;
-  order << 31;
-  return order;
+  if (slotCount == 16) return inRuns({{1, 16}});
+  return inRuns({{1, 21}, {30, 22}, {31, 31}});
+}
+
+// The order the flight buttons are made in, which is the order assistive technology reads
+// the window's controls in: ascending on the 16-slot window; on the 31-slot one the left
+// column, the middle column's last button, the rest of the middle column, the right column
+// from its bottom up and its last button.
+QList<int> creationOrder(int slotCount) {
+  if (slotCount == 16) return inRuns({{1, 16}});
+  return inRuns({{1, 11}, {21, 21}, {12, 20}, {30, 22}, {31, 31}});
 }
 
 // A flight button keeps its own Tab stop. A button of an exclusive group would hand the Tab stop
@@ -129,7 +144,8 @@ void FlightSelectWindow::_CreateControls0() {
   connect(StartData_, &QPushButton::clicked, this, &FlightSelectWindow::StartData_Action);
 
   group_ = new QButtonGroup(this);
-  for (int k = 1; k <= slotCount; ++k) {
+  BufSel_.fill(nullptr, slotCount);
+  for (int k : creationOrder(slotCount)) {
     auto* b = new FlightButton(QStringLiteral("Unused"), this);
     b->setObjectName(QStringLiteral("BufSel%1").arg(k));
     b->setFont(small);
@@ -137,7 +153,7 @@ void FlightSelectWindow::_CreateControls0() {
     b->setEnabled(false);
     group_->addButton(b);
     connect(b, &QRadioButton::clicked, this, [this, k] { BufSel_Action(k); });
-    BufSel_ << b;
+    BufSel_[k - 1] = b;
   }
 
   QFont italic = small;
@@ -148,15 +164,16 @@ void FlightSelectWindow::_CreateControls0() {
     l->setFont(italic);
     l->setEnabled(false);
   }
+  // In the order of the window's getters, as the flight buttons.
   const int top = 176 + p.lower;
   Label1_ = makeLabel(this, "Label1", QStringLiteral("Model:"), QRect(26, top + 2, 39, 16), true);
+  Label2_ = makeLabel(this, "Label2", QStringLiteral("Serial #:"), QRect(272, top + 2, 45, 16), true);
+  Label3_ = makeLabel(this, "Label3", QStringLiteral("Total Flights to Date:"), p.label3, true);
   Model_ = makeLabel(this, "Model", QString(), QRect(72, top, 75, 20), false);
+  TotalFlights_ = makeLabel(this, "TotalFlights", QString(), p.total, false);
+  SN_ = makeLabel(this, "SN", QString(), QRect(323, top, 75, 20), false);
   Label6_ = makeLabel(this, "Label6", QStringLiteral("Firmware:"), QRect(159, top + 2, 54, 16), true);
   FWRev_ = makeLabel(this, "FWRev", QString(), QRect(220, top, 34, 20), false);
-  Label2_ = makeLabel(this, "Label2", QStringLiteral("Serial #:"), QRect(272, top + 2, 45, 16), true);
-  SN_ = makeLabel(this, "SN", QString(), QRect(323, top, 75, 20), false);
-  Label3_ = makeLabel(this, "Label3", QStringLiteral("Total Flights to Date:"), p.label3, true);
-  TotalFlights_ = makeLabel(this, "TotalFlights", QString(), p.total, false);
 
   QWidget* previous = StartData_;
   setTabOrder(CancelData_, StartData_);

@@ -8,14 +8,14 @@
 
 #include "app/logic/Alerts.h"
 #include "app/render/Fonts.h"
+#include "link/logic/PortOwner.h"
 #include "link/logic/SerialPortList.h"
-#include "link/serial/SerialConnection.h"
+#include "link/serial/SystemSerialPorts.h"
 
 // A dialog of the main window: it does not keep the program running once that window has
 // closed, and goes with it.
-PortSelectWindow::PortSelectWindow(SerialConnection& connection, PortState state,
-                                   std::function<void()> writePrefs, QWidget* parent)
-    : QDialog(parent), connection_(connection), state_(state), writePrefs_(std::move(writePrefs)) {
+PortSelectWindow::PortSelectWindow(PortOwner& port, std::function<void()> writePrefs, QWidget* parent)
+    : QDialog(parent), port_(port), writePrefs_(std::move(writePrefs)) {
   claimInstance(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
@@ -72,12 +72,12 @@ void PortSelectWindow::_CreateControls0() {
 }
 
 void PortSelectWindow::Event_Open() {
-  chooser_.open(state_.SerPort, state_.PortChosen, SerialPortList::system());
+  chooser_.open(port_, SerialPorts::system());
   ScanForPorts();
 }
 
 void PortSelectWindow::ScanForPorts() {
-  const PortChooser::Buttons b = chooser_.scan(SerialPortList::system());
+  const PortChooser::Buttons b = chooser_.scan(SerialPorts::system());
   // One group, but a button of an exclusive group cannot be cleared on its own.
   group_->setExclusive(false);
   for (int k = 0; k < PortChooser::kButtons; ++k) {
@@ -88,13 +88,10 @@ void PortSelectWindow::ScanForPorts() {
   group_->setExclusive(true);
 }
 
-void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPortList::system()); }
+void PortSelectWindow::chooseButton(int k) { chooser_.choose(k, SerialPorts::system()); }
 
 void PortSelectWindow::PortOK_Action() {
-  SerialConnection& connection = connection_;
-  const PortChooser::OkResult r =
-      chooser_.ok(state_.SerPort, state_.PortChosen, SerialPortList::system(),
-                  [&connection](int index) { return connection.openPort(index); });
+  const PortChooser::OkResult r = chooser_.ok(port_, SerialPorts::system());
   if (r.writePrefs && writePrefs_) writePrefs_();
   if (!r.message.isEmpty()) MsgBox(r.message);
   if (r.closeWindow) close();

@@ -1,6 +1,6 @@
 #pragma once
 // "Select a Port": the serial port chooser. Six radio buttons for the first six of the system's
-// serial ports; OK opens the chosen one on the main window's connection.
+// serial ports; OK asks the port's owner to open the chosen one.
 
 #include <QDialog>
 #include <functional>
@@ -8,24 +8,17 @@
 #include "app/SingleInstance.h"
 #include "link/logic/PortChooser.h"
 
+class PortOwner;
 class QButtonGroup;
-class SerialConnection;
 class QPushButton;
 class QRadioButton;
 
 class PortSelectWindow : public QDialog, public SingleInstance<PortSelectWindow> {
   Q_OBJECT
  public:
-  // The main window's link state: the open port's index in the system's list, and whether one
-  // is open.
-  struct PortState {
-    qint32& SerPort;
-    bool& PortChosen;
-  };
-  // OK opens the chosen port on `connection`, records it in `state` and, when the port changed,
-  // calls `writePrefs`. A dialog of `parent`, going with it.
-  PortSelectWindow(SerialConnection& connection, PortState state, std::function<void()> writePrefs,
-                   QWidget* parent);
+  // Opens on the port `port` has chosen; OK asks it to open the chosen port and, when the port
+  // changed, calls `writePrefs`. A dialog of `parent`, going with it.
+  PortSelectWindow(PortOwner& port, std::function<void()> writePrefs, QWidget* parent);
   ~PortSelectWindow() override;
 
   qint32 ThePort() const { return chooser_.ThePort; }
@@ -63,8 +56,7 @@ class PortSelectWindow : public QDialog, public SingleInstance<PortSelectWindow>
   void _CreateControls0();
   void chooseButton(int k);
 
-  SerialConnection& connection_;
-  PortState state_;
+  PortOwner& port_;
   std::function<void()> writePrefs_;
   PortChooser chooser_;
   QRadioButton* buttons_[PortChooser::kButtons] = {};

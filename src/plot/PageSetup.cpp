@@ -5,20 +5,46 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 #include <algorithm>
 
+#include "plot/PaperLists.h"
+#include "plot/logic/PrintPaper.h"
+
 namespace {
 
+QSizeF points(const QPageSize& p) { return p.isValid() ? p.size(QPageSize::Point) : QSizeF(); }
+
+// The paper a print queue takes when nothing else is asked; none when printing to a file.
+QPageSize queueDefaultPaper(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return QPageSize();
+  return QPrinterInfo::printerInfo(printer.printerName()).defaultPageSize();
+}
+
+// Qt's dialogs on a CUPS queue hand back the queue's default paper unless the user picks one
+// (PrintPaper says more): after each dialog the page setup's paper is put back where that
+// happened. The page-setup dialog keeps the margins and orientation chosen in it; after the
+// print dialog the page setup's whole layout is applied again.
 class RealDialogs : public PrintDialogs {
  public:
   bool pageSetup(QPrinter& printer) override {
+    const QPageSize before = printer.pageLayout().pageSize();
     QPageSetupDialog dialog(&printer, nullptr);
-    return dialog.exec() == QDialog::Accepted;
+    const PaperLists papers(dialog, before);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (PrintPaper::restorePageSetup(points(before), points(printer.pageLayout().pageSize()),
+                                     points(queueDefaultPaper(printer)), papers.picked()))
+      printer.setPageSize(before);
+    return true;
   }
   bool print(QPrinter& printer) override {
+    const QPageLayout pageSetup = printer.pageLayout();
     QPrintDialog dialog(&printer, nullptr);
-    return dialog.exec() == QDialog::Accepted;
+    const PaperLists papers(dialog, pageSetup.pageSize());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    keepPageSetupPaper(printer, pageSetup, queueDefaultPaper(printer), papers.picked());
+    return true;
   }
 };
 
@@ -99,6 +125,26 @@ PageMetrics pageMetricsOf(const QPrinter& printer) {
   const int res = printer.resolution();
   const QRect area = printer.pageLayout().paintRectPixels(res);
   return PageMetrics::of(area.width(), area.height(), res);
+}
+
+bool keepPageSetupPaper(QPrinter& printer, const QPageLayout& pageSetup, const QPageSize& queueDefault,
+                        bool chosenInDialog) {
+  if (!PrintPaper::restorePageSetup(points(pageSetup.pageSize()), points(printer.pageLayout().pageSize()),
+                                    points(queueDefault), chosenInDialog))
+    return false;
+  printer.setPageLayout(pageSetup);
+  return true;
+}
+
+PrintJobName::PrintJobName(QPrinter& printer, const QString& documentName)
+    : printer_(printer), before_(printer.docName()) {
+  printer_.setDocName(of(documentName));
+}
+
+PrintJobName::~PrintJobName() { printer_.setDocName(before_); }
+
+QString PrintJobName::of(const QString& documentName) {
+  return documentName.isEmpty() ? QStringLiteral("Untitled") : documentName;
 }
 
 PageSetupFlow::PageSetupFlow(std::unique_ptr<QPrinter>& settings, QString& setupString,

@@ -8,6 +8,8 @@
 
 #include "plot/logic/PageMetrics.h"
 
+class QPageLayout;
+class QPageSize;
 class QPrinter;
 
 class PrintDialogs {
@@ -30,6 +32,30 @@ void applyPageSetupText(QPrinter& printer, const QString& text);
 
 // The printable area of the printer's page, in the units a painter on it uses, and its resolution.
 PageMetrics pageMetricsOf(const QPrinter& printer);
+
+// After the print dialog: puts the page setup's layout back on the printer when the dialog left
+// it the queue's default paper instead and the user chose no paper in it (PrintPaper says why).
+// `queueDefault` is that paper, invalid where there is no queue (printing to a file). True when
+// the layout was put back.
+bool keepPageSetupPaper(QPrinter& printer, const QPageLayout& pageSetup, const QPageSize& queueDefault,
+                        bool chosenInDialog);
+
+// A print job is named after its document in the queue: the flight file's name, or "Untitled".
+// The name is the printer's while the page is drawn and the job handed over; the printer takes
+// its earlier name back afterwards, so the print dialog proposes the file name it always did.
+class PrintJobName {
+ public:
+  PrintJobName(QPrinter& printer, const QString& documentName);
+  ~PrintJobName();
+  PrintJobName(const PrintJobName&) = delete;
+  PrintJobName& operator=(const PrintJobName&) = delete;
+
+  static QString of(const QString& documentName);
+
+ private:
+  QPrinter& printer_;
+  QString before_;
+};
 
 // File > Page Setup and the page-setup half of File > Print, over the main window's page setup
 // object and its saved form. writePrefs saves the preferences file.

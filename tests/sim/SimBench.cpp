@@ -1,12 +1,7 @@
 #include "sim/SimBench.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWidget>
 
-#include "app/Window1.h"
-#include "app/logic/Alerts.h"
-#include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/SerialConnection.h"
 
@@ -16,35 +11,8 @@ SimBench::SimBench(int model, QStringList portNames) : ports(std::move(portNames
 
 SimBench::~SimBench() {
   dropHost();
-  closeWindow();
+  if (closeMainWindow_) closeMainWindow_();
   SerialTransports::setFactory({});
-}
-
-Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
-  Window1* w = Window1::instance();
-  if (PortSelectWindow* chooser = PortSelectWindow::existing()) chooser->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  // Whatever port an earlier window saved and this one reopened, it starts with none.
-  w->Serial1()->close();
-  w->PortChosen = false;
-  w->SerPort = -1;
-  alerts.texts.clear();
-  return w;
-}
-
-Window1* SimBench::openWindow(int index) {
-  Window1* w = mainWindow();
-  w->PortChosen = w->Serial1()->openPort(index);
-  w->SerPort = w->PortChosen ? index : -1;
-  return w;
-}
-
-void SimBench::closeWindow() {
-  if (Window1* w = Window1::existing()) {
-    w->FileChanged = false;
-    w->close();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 qint64 SimBench::ticksOf(const std::function<void()>& work) {
@@ -53,31 +21,27 @@ qint64 SimBench::ticksOf(const std::function<void()>& work) {
   return (clock.nowUs() - start) * 60 / VirtualClock::kUsPerSecond;
 }
 
-QWidget* SimBench::host(int index) {
-  if (host_) return host_;
-  host_ = new QWidget;
-  host_->setObjectName(QStringLiteral("host"));
-  link_ = new AltimeterLink(host_);
-  auto* connection = new SerialConnection(host_);
+void SimBench::makeLink(int index) {
+  if (owner_) return;
+  owner_ = new QObject;
+  top_ = owner_;
+  link_ = new AltimeterLink(owner_);
+  auto* connection = new SerialConnection(owner_);
   link_->setConnection(connection);
   QObject::connect(connection, &SerialConnection::DataAvailable, link_, &AltimeterLink::dataAvailable);
-  link_->portChosen() = connection->openPort(index);
-  // As the main window does: a lost port is opened again by its name at the next conversation;
-  // when it is not listed, no port is chosen any more.
-  link_->setReopen([this, connection] {
-    if (connection->reopen() >= 0) return true;
-    link_->portChosen() = false;
-    MsgBox(QStringLiteral("Can't open selected serial port"));
-    return false;
-  });
-  QObject::connect(host_, &QObject::destroyed, [this] {
-    host_ = nullptr;
+  link_->openPort(index);
+  QObject::connect(owner_, &QObject::destroyed, [this] {
+    owner_ = nullptr;
     link_ = nullptr;
   });
-  return host_;
+}
+
+AltimeterLink& SimBench::link() {
+  makeLink(0);
+  return *link_;
 }
 
 void SimBench::dropHost() {
-  delete host_;
+  delete top_.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -100,7 +101,7 @@ void SimPty::readHost() {
     if (n <= 0) break;
     const qint64 now = nowNs();
     if (pendingAnswer_ > 0) {
-      turnarounds_.push_back({buf[0], pendingAnswer_, now - answerHandedNs_});
+      turnarounds_.push_back({buf[0], pendingAnswer_, now - answerHandedNs_, answerLateNs_, answerWriteNs_});
       pendingAnswer_ = 0;
     }
     // Each byte starts on the line when it was written, or when the one before has crossed.
@@ -156,21 +157,28 @@ void SimPty::writeDue() {
   const qint64 now = nowNs();
   QByteArray chunk;
   int answerEnd = 0;
+  qint64 answerDueNs = 0;  // when the packet with an answer's last byte was due to leave
   while (!out_.empty()) {
     const UsbAdapterModel::Packet p = nextPacket();
     if (p.atNs > now) break;
     for (int k = 0; k < p.count; ++k) {
       chunk += out_.front().byte;
-      answerEnd = out_.front().answerLength;
+      if (out_.front().answerLength > 0) {
+        answerEnd = out_.front().answerLength;
+        answerDueNs = p.atNs;
+      }
       out_.pop_front();
     }
   }
   if (chunk.isEmpty() || master_ < 0) return;
+  const qint64 leaving = nowNs();
   const ssize_t n = ::write(master_, chunk.constData(), size_t(chunk.size()));
   Q_UNUSED(n);  // a pty takes a few bytes at a time without fail
   if (answerEnd > 0) {
     pendingAnswer_ = answerEnd;
     answerHandedNs_ = nowNs();
+    answerLateNs_ = leaving - answerDueNs;
+    answerWriteNs_ = answerHandedNs_ - leaving;
   }
 }
 
@@ -192,6 +200,8 @@ void SimPty::serve(int controlFd, const std::function<bool(char)>& onControl) {
   serving_ = true;
   pacer_.stop();
   if (reader_) reader_->setEnabled(false);
+  // The kernel may otherwise let a sleep run on by 50 microseconds to group wake-ups.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   for (;;) {
     const int master = master_;
     pollfd fds[2] = {{controlFd, POLLIN, 0}, {master, POLLIN, 0}};
@@ -199,7 +209,10 @@ void SimPty::serve(int controlFd, const std::function<bool(char)>& onControl) {
     timespec* timeout = nullptr;
     const qint64 next = nextDueNs();
     if (next >= 0) {
-      const qint64 ns = qMax<qint64>(0, next - nowNs());
+      // Sleeps until shortly before the next byte is due, then spins: looks at the host and
+      // the control without waiting until the byte is due or something arrives.
+      const qint64 left = next - nowNs();
+      const qint64 ns = left > spinNs ? left - spinNs : 0;
       wait.tv_sec = time_t(ns / 1000000000);
       wait.tv_nsec = long(ns % 1000000000);
       timeout = &wait;

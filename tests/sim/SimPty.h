@@ -51,16 +51,26 @@ class SimPty : public QObject {
 
   // Serves the altimeter without an event loop until `onControl` returns false: every byte goes
   // out at the moment it is due, to within the system's wake-up latency rather than a timer's
-  // millisecond. Each byte that becomes readable on `controlFd` is handed to `onControl`; the
-  // cable may be pulled and plugged in again meanwhile.
+  // millisecond (the process's timer slack is set to its least). Each byte that becomes readable
+  // on `controlFd` is handed to `onControl`; the cable may be pulled and plugged in again
+  // meanwhile.
   void serve(int controlFd, const std::function<bool(char)>& onControl);
 
+  // While serving: how long before a due byte the simulator stops sleeping and spins, watching
+  // the clock and the host, so that the byte leaves on time rather than a wake-up late. 0 sleeps
+  // all the way (the bytes then leave some tens of microseconds late).
+  qint64 spinNs = 0;
+
   // How soon the host spoke after an answer: from the moment the answer's last byte was handed
-  // to the host to the moment the host's next byte was read from the terminal.
+  // to the host to the moment the host's next byte was read from the terminal. And how late
+  // that last byte left the simulator, against the moment it was due, and how long the
+  // terminal then took to take it.
   struct Turnaround {
     char byte;         // the host's next byte
     int answerLength;  // the answer's length in bytes
     qint64 ns;
+    qint64 lateNs;
+    qint64 writeNs;
   };
   std::vector<Turnaround> takeTurnarounds();
 
@@ -101,6 +111,8 @@ class SimPty : public QObject {
   qint64 hearingNs_ = -1;  // while the altimeter hears a byte: when it was heard
   int pendingAnswer_ = 0;  // the length of the answer handed over last, until the host speaks
   qint64 answerHandedNs_ = 0;
+  qint64 answerLateNs_ = 0;
+  qint64 answerWriteNs_ = 0;
   std::vector<Turnaround> turnarounds_;
   bool serving_ = false;
 };

@@ -1,5 +1,6 @@
 #include "sim/SimTransport.h"
 
+#include "link/serial/SystemSerialPorts.h"
 #include "sim/VirtualClock.h"
 #include "sim/Wire.h"
 
@@ -10,9 +11,9 @@ qint64 toUs(qint64 ns) { return (ns + 999) / 1000; }
 }  // namespace
 
 SimPortList::SimPortList(QStringList names)
-    : names(std::move(names)), previous_(SerialPortList::setSystem(this)) {}
+    : names(std::move(names)), previous_(SerialPorts::setSystem(this)) {}
 
-SimPortList::~SimPortList() { SerialPortList::setSystem(previous_); }
+SimPortList::~SimPortList() { SerialPorts::setSystem(previous_); }
 
 SimTransport::SimTransport(SimAltimeter* sim, VirtualClock* clock, SimPortList* ports)
     : sim_(sim), clock_(clock), ports_(ports) {}

@@ -8,11 +8,13 @@
 
 #include "link/logic/SerialPortList.h"
 #include "link/serial/SerialTransport.h"
+#include "link/serial/SystemSerialPorts.h"
 
 class FakePortList : public SerialPortList {
  public:
-  explicit FakePortList(QStringList names = {}) : names(std::move(names)), previous_(setSystem(this)) {}
-  ~FakePortList() override { setSystem(previous_); }
+  explicit FakePortList(QStringList names = {})
+      : names(std::move(names)), previous_(SerialPorts::setSystem(this)) {}
+  ~FakePortList() override { SerialPorts::setSystem(previous_); }
   int count() const override { return int(names.size()); }
   QString name(int index) const override { return index >= 0 && index < names.size() ? names[index] : QString(); }
 

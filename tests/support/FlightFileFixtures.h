@@ -33,6 +33,7 @@ inline FlightFixture modelOneFixture() {
     r.VoltData[i] = volt[i];
     r.Velocity[i] = vel[i];
   }
+  r.PowerLoss = true;
   f.texts.apogeeText = QStringLiteral("PWRLOSS");
   f.texts.comment = QString();
   f.texts.fahrenheit = false;

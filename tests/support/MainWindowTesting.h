@@ -8,7 +8,7 @@
 
 inline void closeMainWindow() {
   if (Window1* open = Window1::existing()) {
-    open->FileChanged = false;
+    open->Document.reset();
     open->close();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,8 +1,8 @@
 #pragma once
-// The conversations of the beeper and test windows that are theirs alone, run on the main
-// window's link: the beeper exchange "b", the reading of the highest firing currents and the
-// test firing of an output. Each holds the link for its whole length, so no other exchange
-// starts in between, and shows its own failure messages.
+// The conversations of the beeper and test windows that are theirs alone, run on the link:
+// the beeper exchange "b", the reading of the highest firing currents and the test firing of
+// an output. Each holds the link for its whole length, so no other exchange starts in between,
+// and shows its own failure messages.
 
 #include <QByteArray>
 #include <optional>

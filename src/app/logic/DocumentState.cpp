@@ -10,32 +10,41 @@ void DocumentState::setTitle(const QString& title) {
 }
 
 void DocumentState::reset() {
-  CurrentFileName.clear();
-  FileChanged = false;
+  currentFileName_.clear();
+  inFile_.clear();
+  outFile_.clear();
+  fileChanged_ = false;
+  setTitle(kProgramTitle);
 }
 
 void DocumentState::becomeUntitled() {
-  FileChanged = true;
-  TheInFile.clear();
-  CurrentFileName = QStringLiteral("Untitled");
-  setTitle(CurrentFileName);
+  fileChanged_ = true;
+  inFile_.clear();
+  currentFileName_ = QStringLiteral("Untitled");
+  setTitle(currentFileName_);
 }
 
-void DocumentState::reading(const QString& path) { CurrentFileName = QFileInfo(path).fileName(); }
+void DocumentState::reading(const QString& path) {
+  inFile_ = path;
+  currentFileName_ = QFileInfo(path).fileName();
+}
 
 void DocumentState::read() {
-  FileChanged = false;
-  setTitle(CurrentFileName);
+  fileChanged_ = false;
+  setTitle(currentFileName_);
 }
 
 void DocumentState::refused() {
   setTitle(kProgramTitle);
-  TheInFile.clear();
-  FileChanged = false;
+  inFile_.clear();
+  fileChanged_ = false;
 }
 
+void DocumentState::writing(const QString& path) { outFile_ = path; }
+
 void DocumentState::written() {
-  CurrentFileName = QFileInfo(TheOutFile).fileName();
-  setTitle(CurrentFileName);
-  FileChanged = false;
+  inFile_ = outFile_;
+  currentFileName_ = QFileInfo(outFile_).fileName();
+  setTitle(currentFileName_);
+  fileChanged_ = false;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One flight as the main window holds it. The arrays are allocated once, at their full size,
+// One flight: its samples and its figures. The arrays are allocated once, at their full size,
 // and never grow: every writer must stay below kSampleCapacity.
 
 #include <QtGlobal>
@@ -60,4 +60,7 @@ struct FlightRecord {
   qint32 DeviceID = 0;  // model code
   float FirmRev = 0;    // major + minor / 10
   bool GotData = false;
+  // The flight ended by power loss: its apogee label reads "PWRLOSS", it carries an end-marker
+  // sample, and the plots leave out its last two samples.
+  bool PowerLoss = false;
 };

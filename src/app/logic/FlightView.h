@@ -1,8 +1,8 @@
 #pragma once
-// What the main window shows of a flight, as the download and the flight file reader fill it:
-// the flight record, the statistics panel's labels, the firing-current labels, the comment,
-// the raw-data table and the document. The main window implements it over its controls;
-// tests implement it over plain values.
+// What shows a flight, as the download and the flight file reader fill it: the flight record,
+// the statistics panel's labels, the firing-current labels, the comment, the raw-data table and
+// the document. The window that shows the flight implements it over its controls; tests
+// implement it over plain values.
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class FlightView {
   virtual FlightRecord& flight() = 0;
   virtual DocumentState& document() = 0;
 
-  // The statistics panel's labels. The apogee label is also the power-loss flag.
+  // The statistics panel's labels.
   enum class Label { Apogee, Ground, NumSamps, MainDep, ApgDel, Model, SerialNumber, FlightNum };
   virtual QString label(Label label) const = 0;
   virtual void setLabel(Label label, const QString& text) = 0;

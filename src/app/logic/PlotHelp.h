@@ -1,6 +1,6 @@
 #pragma once
-// The text the main window's Help button shows: what the statistics panel's values mean and
-// what the voltage curve can tell about an installation.
+// The plot help's text: what the statistics panel's values mean and what the voltage curve can
+// tell about an installation.
 
 #include <QString>
 

@@ -9,7 +9,8 @@
 
 namespace PrefsFile {
 
-// The settings the file carries, with the values the main window starts from.
+// The settings the file carries, with the values the program starts from: the four display
+// choices, the main window's content size and the saved page setup.
 struct Values {
   bool Farenheit = true;
   bool PrintInColor = true;
@@ -18,6 +19,15 @@ struct Values {
   int width = 768;
   int height = 626;
   QString PageSetupString;
+
+  // The four display choices of `o`, as the Preferences window hands them back; the size and
+  // the page setup stay as they are.
+  void takeDisplayChoices(const Values& o) {
+    Farenheit = o.Farenheit;
+    PrintInColor = o.PrintInColor;
+    ShowMarkers = o.ShowMarkers;
+    PlotNegAlts = o.PlotNegAlts;
+  }
 
   bool operator==(const Values& o) const {
     return Farenheit == o.Farenheit && PrintInColor == o.PrintInColor && ShowMarkers == o.ShowMarkers &&

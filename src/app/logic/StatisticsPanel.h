@@ -4,7 +4,8 @@
 // serial numbers, the model and the firing currents. A download fills the panel in two steps
 // (the flight header's labels while the samples come, the rest once they are in), the flight
 // file reader in one; the printed report shows the same figures in its own way. The apogee
-// label is also the only record that a flight ended by power loss.
+// label of a flight that ended by power loss reads "PWRLOSS"; the flight record carries that
+// fact itself (PowerLoss).
 
 #include <QString>
 
@@ -12,8 +13,8 @@
 
 namespace StatisticsPanel {
 
-// ---- the apogee label and the power-loss flag
-// The label of a power-loss flight reads "PWRLOSS" (in any letter case).
+// ---- the apogee label
+// Whether an apogee text is the power-loss text "PWRLOSS" (in any letter case).
 bool isPowerLoss(const QString& apogeeText);
 // "PWRLOSS", or the apogee with "#####0" and "' AGL".
 QString apogeeText(bool powerLoss, qint32 feet);

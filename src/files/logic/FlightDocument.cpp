@@ -6,7 +6,7 @@
 #include "app/logic/FlightView.h"
 #include "app/logic/StatisticsPanel.h"
 #include "files/logic/FlightFile.h"
-#include "link/logic/FlightSeries.h"
+#include "link/logic/LoadedFlight.h"
 
 namespace FlightDocument {
 
@@ -28,34 +28,26 @@ QString commentCutMessage() {
 void showFlightRead(FlightView& view, const FlightRecord& read, const FlightFile::ReadResult& res) {
   FlightRecord& r = view.flight();
   r = read;
-  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, res.powerLoss);
-  view.setLabel(Label::Model, p.model);
-  view.setLabel(Label::SerialNumber, p.serialNumber);
+  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, r.PowerLoss);
   view.setLabel(Label::Apogee, p.apogee);
-  view.setLabel(Label::FlightNum, p.flightNumber);
   view.setComment(res.comment);
   if (p.showCurrents)
     view.showCurrents(p.maxID, p.maxIM);
   else
     view.hideCurrents();
+  LoadedFlight::show(view, true);
 
-  if (FlightSeries::powerLossCut(r, StatisticsPanel::isPowerLoss(view.label(Label::Apogee))))
-    view.setLabel(Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
-  view.refillRawData(true);
-  FlightSeries::deriveSeries(r);
-
-  p = StatisticsPanel::ofFlightRead(r, res.powerLoss);  // the count after the cut
+  p = StatisticsPanel::ofFlightRead(r, r.PowerLoss);  // the count after the cut
   r.GotData = true;
   view.document().read();
   view.setLabel(Label::Ground, p.ground);
   view.setLabel(Label::NumSamps, p.numSamps);
-  view.setLabel(Label::ApgDel, p.apogeeDelay);
-  view.setLabel(Label::MainDep, p.mainDeploy);
 }
 
 void refuseFile(FlightView& view) {
   view.flight().DeviceID = 0;
   view.flight().GotData = false;
+  view.flight().PowerLoss = false;  // its apogee label is emptied
   for (Label l : {Label::Model, Label::Apogee, Label::Ground, Label::NumSamps, Label::MainDep, Label::ApgDel})
     view.setLabel(l, QString());
   view.setComment(QString());
@@ -94,10 +86,10 @@ bool write(FlightView& view, bool fahrenheit, float softRev) {
   DocumentState& doc = view.document();
   const FlightFile::Texts texts{view.label(Label::Apogee), view.comment(), fahrenheit, softRev};
   QString error;
-  if (!FlightFile::save(doc.TheOutFile, view.flight(), texts, &error)) {
+  if (!FlightFile::save(doc.TheOutFile(), view.flight(), texts, &error)) {
     MsgBox(QStringLiteral("Could not save the file \"%1\": %2.\nNo file was changed, and the flight keeps "
                           "its unsaved changes.")
-               .arg(QDir::toNativeSeparators(doc.TheOutFile), error));
+               .arg(QDir::toNativeSeparators(doc.TheOutFile()), error));
     return false;
   }
   doc.written();

@@ -1,8 +1,8 @@
 #pragma once
-// File > Open, Save and Save As as they act on the main window's flight: a file read into the
-// flight view (the record, the statistics panel, the comment, the raw-data table, the derived
-// series and the document), and the flight written to the document's file. The dialogs and
-// the discard confirmation stay with the main window.
+// A flight file read into a flight view (the record, the statistics panel, the comment, the
+// raw-data table, the derived series and the document), and the view's flight written to the
+// document's file: what File > Open, Save and Save As do once their dialogs and the discard
+// confirmation have let them go on.
 
 #include <QString>
 

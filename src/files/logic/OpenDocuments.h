@@ -8,8 +8,8 @@
 
 namespace OpenDocuments {
 
-// Who reads a file, and what stands in the way (an exchange in progress). The main window
-// hands these over; until it has, requests wait in the queue.
+// Who reads a file, and what stands in the way (an exchange in progress). Until both are
+// handed over, requests wait in the queue.
 void setReader(std::function<void(const QString& path)> read);
 void setBusyCheck(std::function<bool()> busy);
 

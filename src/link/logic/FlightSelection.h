@@ -25,8 +25,8 @@ struct Geometry {
 Geometry sixteen();
 Geometry thirtyOne();
 
-// The exchanges the opening runs, reached through the main window. `gone` tells whether the
-// window or the main window went while the last of them waited; the opening then stops at once.
+// The exchanges the opening runs, on the link. `gone` tells whether the selection window or the
+// link's owner went while the last of them waited; the opening then stops at once.
 struct Link {
   std::function<qint32()> CheckForAlt;
   std::function<qint32()> GetSortieSer;

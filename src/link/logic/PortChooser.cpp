@@ -1,15 +1,15 @@
 #include "link/logic/PortChooser.h"
 
+#include "link/logic/PortOwner.h"
 #include "link/logic/SerialPortList.h"
 
-void PortChooser::open(qint32& serPort, bool& portChosen, const SerialPortList& ports) {
-  ThePort = portChosen ? serPort : -1;
+void PortChooser::open(PortOwner& port, const SerialPortList& ports) {
+  ThePort = port.portChosen() ? port.serPort() : -1;
   if (ThePort >= 0 && ThePort < ports.count()) {
     PortName = ports.name(ThePort);
   } else if (ThePort >= 0) {
     ThePort = -1;
-    serPort = -1;
-    portChosen = false;
+    port.forgetPort();
   } else {
     PortName.clear();
   }
@@ -35,19 +35,14 @@ void PortChooser::choose(int k, const SerialPortList& ports) {
   if (k - 1 < ports.count()) PortName = ports.name(k - 1);
 }
 
-PortChooser::OkResult PortChooser::ok(qint32& serPort, bool& portChosen, const SerialPortList& ports,
-                                      const std::function<bool(int)>& openPort) {
+PortChooser::OkResult PortChooser::ok(PortOwner& port, const SerialPortList& ports) {
   OkResult r;
-  const qint32 old = serPort;
+  const qint32 old = port.serPort();
   if (ThePort >= 0) {
-    if (openPort(ThePort)) {
-      portChosen = true;
-      serPort = ThePort;
+    if (port.openPort(ThePort))
       r.writePrefs = ThePort != old;
-    } else {
-      portChosen = false;
-      r.message = QStringLiteral("Can't open selected serial port");
-    }
+    else
+      r.message = PortOwner::kCantOpenMessage;
   } else if (ports.count() > 0) {
     r.message = QStringLiteral("Please select a port from the list first!");
     r.closeWindow = false;
@@ -55,7 +50,7 @@ PortChooser::OkResult PortChooser::ok(qint32& serPort, bool& portChosen, const S
     r.message = QStringLiteral(
         "No Ports were available, so no port is selected.  Please check your cables and make sure the "
         "USB driver is installed properly.");
-    portChosen = false;
+    port.dropPort();
   }
   return r;
 }

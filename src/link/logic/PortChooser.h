@@ -1,12 +1,12 @@
 #pragma once
 // What the serial port chooser decides, apart from its window: which of the system's ports its
-// six buttons show, which one is chosen, and what OK does to the main window's link state.
+// six buttons show, which one is chosen, and what OK asks of the port's owner.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
+class PortOwner;
 class SerialPortList;
 
 class PortChooser {
@@ -18,9 +18,9 @@ class PortChooser {
   qint32 ThePort = -1;
   QString PortName;  // the chosen port's name, by which a rescan finds it again
 
-  // The window's opening: starts from the main window's open port. A port index past the end
-  // of the list (the adapter went) is dropped from the link state at once.
-  void open(qint32& serPort, bool& portChosen, const SerialPortList& ports);
+  // The window's opening: starts from the port chosen now. A port index past the end of the
+  // list (the adapter went) is forgotten at once.
+  void open(PortOwner& port, const SerialPortList& ports);
 
   struct Buttons {
     QStringList captions;  // six of them
@@ -39,7 +39,6 @@ class PortChooser {
     bool writePrefs = false;  // the port's index changed
     bool closeWindow = true;
   };
-  // OK: opens ThePort with `openPort` and records it in the link state.
-  OkResult ok(qint32& serPort, bool& portChosen, const SerialPortList& ports,
-              const std::function<bool(int)>& openPort);
+  // OK: asks the owner to open ThePort, or, when the system lists no port, to choose none.
+  OkResult ok(PortOwner& port, const SerialPortList& ports);
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The system's list of serial ports, numbered from 0 in the platform's order. Tests install a
-// list of their own.
+// A list of serial ports, numbered from 0 in the platform's order: the system's (SerialPorts, in
+// the serial layer) or a test's.
 
 #include <QString>
 
@@ -17,8 +17,4 @@ class SerialPortList {
       if (name(i).compare(portName, Qt::CaseInsensitive) == 0) found = i;
     return found;
   }
-
-  static SerialPortList& system();
-  // Installs a list (nullptr restores the system's); returns the one that was installed.
-  static SerialPortList* setSystem(SerialPortList* list);
 };

@@ -1,5 +1,5 @@
-// The main window's exchanges with the altimeter: identification and flight memory, one
-// setting, the live readings and the test firing.
+// The link's exchanges with the altimeter: identification and flight memory, one setting, the
+// live readings and the test firing.
 #include "link/logic/LinkBytes.h"
 #include "link/serial/AltimeterLink.h"
 

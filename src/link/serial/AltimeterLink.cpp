@@ -74,6 +74,33 @@ bool AltimeterLink::connectionChanged() const {
 
 bool AltimeterLink::talking() const { return connection_->isOpen() && !connectionChanged(); }
 
+// ---- the port state
+
+bool AltimeterLink::openPort(int index) {
+  portChosen_ = connection_->openPort(index);
+  if (portChosen_) serPort_ = index;
+  return portChosen_;
+}
+
+void AltimeterLink::forgetPort() {
+  portChosen_ = false;
+  serPort_ = -1;
+}
+
+// A port lost with its device (the cable pulled) stays chosen by its name; the next
+// conversation opens it again, wherever it is listed now. When it is not there it is a port
+// that cannot be opened, as at start-up.
+bool AltimeterLink::reopenLost() {
+  const int index = connection_->reopen();
+  if (index >= 0) {
+    serPort_ = index;
+    return true;
+  }
+  forgetPort();
+  MsgBox(kCantOpenMessage);
+  return false;
+}
+
 quint64 AltimeterLink::lossMark() const {
   return (connection_ ? connection_->losses() : 0) + reopenFailures_;
 }
@@ -175,7 +202,7 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
   // of a download leaves the rest of that download to fail as on a silent line.
   if (!awake_ && connection_->isLost()) {
     QPointer<AltimeterLink> self(this);
-    const bool reopened = reopen_ && reopen_();
+    const bool reopened = reopenLost();
     if (!stillHere(self)) return Wake::Ended;
     if (!reopened) {
       ++reopenFailures_;  // still gone: lost to whatever action asked

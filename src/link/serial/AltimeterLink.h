@@ -1,9 +1,10 @@
 #pragma once
-// The conversation with the altimeter over the main window's connection and receive buffer:
-// the tick waits, the input discard, the wake-up handshake, the exchange with its length check
-// and messages, every exchange the main window offers, and the rule of one exchange at a time.
+// The conversation with the altimeter over one serial connection and one receive buffer: the
+// port state, the tick waits, the input discard, the wake-up handshake, the exchange with its
+// length check and messages, every exchange with the altimeter, and the rule of one exchange at
+// a time.
 //
-// Waits let events run, so anything may happen while one lasts: the main window or the window
+// Waits let events run, so anything may happen while one lasts: the link's owner or the window
 // that asked may close and be destroyed, the port may be closed or opened anew. Every primitive
 // that waits therefore returns false when the exchange must stop at once because the link, its
 // owner or the requester of a session has gone; the caller then returns without touching any
@@ -30,21 +31,27 @@
 #include <functional>
 #include <vector>
 
+#include "link/logic/PortOwner.h"
+
 class SerialConnection;
 
-class AltimeterLink : public QObject {
+class AltimeterLink : public QObject, public PortOwner {
   Q_OBJECT
  public:
-  // `owner` is the main window; the link becomes its child and ends every exchange once the
-  // owner has gone. The link holds the receive buffer and the port-chosen flag; it talks over
-  // the connection it is given, the main window's Serial1.
+  // The link becomes the child of `owner` and ends every exchange once the owner has gone. It
+  // holds the receive buffer and the port state, and talks over the connection it is given.
   explicit AltimeterLink(QObject* owner);
   ~AltimeterLink() override;
   void setConnection(SerialConnection* connection) { connection_ = connection; }
   SerialConnection* connection() const { return connection_; }
-  // Given by the owner: opens the lost port again by its name and records it; false when it
-  // could not, the failure told and no port chosen any more.
-  void setReopen(std::function<bool()> reopen) { reopen_ = std::move(reopen); }
+
+  // ---- the port state, recorded from what became of the port: opened, not opened, or lost
+  // with its device and not found again when the next conversation opens it by its name
+  bool portChosen() const override { return portChosen_; }
+  qint32 serPort() const override { return serPort_; }
+  bool openPort(int index) override;
+  void dropPort() override { portChosen_ = false; }
+  void forgetPort() override;
 
   // ---- one exchange at a time
   //
@@ -77,19 +84,17 @@ class AltimeterLink : public QObject {
   // LinkBytes::kNoPortMessage), wakes the altimeter, discards, sends and polls, and stops as soon
   // as a primitive returns false.
   //
-  // Serial1_DataAvailable: appends every byte pending on the port to the receive buffer.
+  // The connection's data-available event: appends every byte pending on the port to the
+  // receive buffer.
   void dataAvailable();
-  // TheRXData: the receive buffer every exchange empties before it sends and reads after.
+  // The receive buffer, which every exchange empties before it sends and reads after.
   QByteArray& rxData() { return rx_; }
-  // PortChosen: a port is open on the connection.
-  bool& portChosen() { return portChosen_; }
-  bool portChosen() const { return portChosen_; }
 
   enum class Wake { Answered, NoAnswer, NoPort, Ended };
   // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
   // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message of its
   // own. The first handshake of a conversation on a lost port opens it again first: NoPort when
-  // that failed (the owner has told it).
+  // that failed (told already, and no port is chosen any more).
   Wake wakeUp(int waitTicks);
   // Flush, poll, and empty the receive buffer.
   bool discardInput();
@@ -159,7 +164,7 @@ class AltimeterLink : public QObject {
   // it?". After Replied the receive buffer holds exactly the reply.
   Outcome exchange(const Exchange& x);
 
-  // ---- the exchanges of the main window
+  // ---- the exchanges
   //
   // `ok`, where offered, tells a failed exchange from a reply that gives the same value as a
   // failure does (a serial number 0, a setting holding 0); for GetSetting it also says that the
@@ -192,12 +197,14 @@ class AltimeterLink : public QObject {
   // After a wait: false when the exchange has to end.
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
   qint64 readValue(const Exchange& x, qint64 failure, bool* ok = nullptr);
+  // Opens the lost port again by its name; false when it could not, told and none chosen.
+  bool reopenLost();
 
   SerialConnection* connection_ = nullptr;
-  std::function<bool()> reopen_;
   QElapsedTimer sinceSend_;  // since the last byte was sent
   QByteArray rx_;
   bool portChosen_ = false;
+  qint32 serPort_ = -1;
   QPointer<QObject> owner_;
   std::vector<QPointer<QObject>> requesters_;
   int depth_ = 0;           // sessions held

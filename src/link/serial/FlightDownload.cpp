@@ -3,8 +3,8 @@
 #include "app/logic/Models.h"
 #include "app/logic/StatisticsPanel.h"
 #include "link/logic/DownloadRecords.h"
-#include "link/logic/FlightSeries.h"
 #include "link/logic/LinkBytes.h"
+#include "link/logic/LoadedFlight.h"
 #include "link/serial/AltimeterLink.h"
 #include "link/serial/TickClock.h"
 
@@ -55,6 +55,7 @@ FlightDownload::Outcome FlightDownload::summary() {
       {
         const Apogee a = decodeApogee(link_->rxData());
         apogeeText_ = StatisticsPanel::apogeeText(a.powerLoss, a.feet);
+        powerLoss_ = a.powerLoss;
       }
       apogeeAccepted_ = true;
       break;
@@ -155,6 +156,7 @@ void FlightDownload::acceptHeader() {
   const Header h = decodeHeader(link_->rxData(), r.DeviceID);
   // The summary stage's records become the new flight's now.
   target_.setLabel(DownloadTarget::Label::Apogee, apogeeText_);
+  r.PowerLoss = powerLoss_;
   if (currents_ == CurrentLabels::Show) {
     r.MaxIDrogue = drogueCurrent_;
     r.MaxIMain = mainCurrent_;
@@ -228,24 +230,8 @@ void FlightDownload::complete() {
   const auto [drogue, main] = firingMarkers(r, r.NumSamps);
   r.DrogueFired = drogue;
   r.MainFired = main;
-  const QString apogee = target_.label(DownloadTarget::Label::Apogee);
-  const bool powerLoss = StatisticsPanel::isPowerLoss(apogee);
-  if (!powerLoss) r.Apogee = StatisticsPanel::apogeeFromText(apogee);
-  // The table is filled after the cut, as the file reader fills it: a power-loss flight shows
-  // no rows past its end marker.
-  if (FlightSeries::powerLossCut(r, powerLoss))
-    target_.setLabel(DownloadTarget::Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
-  target_.refillRawData(false);
-  FlightSeries::deriveSeries(r);
-  const StatisticsPanel::ModelLabels labels =
-      StatisticsPanel::modelLabels(r.DeviceID, r.ApogeeDelay, r.MainSetting);
-  if (!labels.model.isEmpty()) {
-    target_.setLabel(DownloadTarget::Label::ApgDel, labels.apgDel);
-    target_.setLabel(DownloadTarget::Label::MainDep, labels.mainDep);
-    target_.setLabel(DownloadTarget::Label::Model, labels.model);
-  }
-  target_.setLabel(DownloadTarget::Label::SerialNumber, QString::number(r.SerialNumber));
-  target_.setLabel(DownloadTarget::Label::FlightNum, QString::number(r.FlightNumber));
+  if (!r.PowerLoss) r.Apogee = StatisticsPanel::apogeeFromText(target_.label(DownloadTarget::Label::Apogee));
+  LoadedFlight::show(target_, false);
   target_.document().becomeUntitled();
   target_.refreshPlot();
 }

@@ -4,10 +4,9 @@
 // eight with the progress window advancing, the end command) and the completion (firing markers,
 // power-loss cut, raw-data table, derived series, the rest of the statistics panel).
 //
-// The download talks through the link and writes the flight through a DownloadTarget, the main
-// window in the program. Every wait lets events run: when the link reports that the exchange has
-// to end (the main window or the requester went), the download returns at once and touches the
-// target no more.
+// The download talks through the link and writes the flight through a DownloadTarget. Every
+// wait lets events run: when the link reports that the exchange has to end (the link's owner or
+// the requester went), the download returns at once and touches the target no more.
 
 #include <QString>
 
@@ -15,8 +14,8 @@
 
 class AltimeterLink;
 
-// What the download writes into besides the link: the main window's flight, statistics panel,
-// comment, raw-data table and document, and its progress window.
+// What the download writes into besides the link: the flight view (the flight, the statistics
+// panel, the comment, the raw-data table and the document) and a progress window.
 class DownloadTarget : public FlightView {
  public:
   // A new progress window, shown at 0, and its value.
@@ -56,6 +55,7 @@ class FlightDownload {
   // What the summary stage read, kept aside until the flight header is accepted, so that a
   // download that stops before leaves the loaded flight and its power-loss flag as they were.
   QString apogeeText_;
+  bool powerLoss_ = false;
   bool apogeeAccepted_ = false;
   enum class CurrentLabels { Unchanged, Show, Hide } currents_ = CurrentLabels::Unchanged;
   qint32 drogueCurrent_ = kNoCurrent;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "link/logic/SerialPortList.h"
+#include "link/serial/SystemSerialPorts.h"
 
 SerialConnection::SerialConnection(QObject* parent) : QObject(parent), transport_(SerialTransports::make()) {
   connect(transport_.get(), &SerialTransport::readyRead, this, &SerialConnection::DataAvailable);
@@ -38,7 +39,7 @@ bool SerialConnection::openPort(int portIndex) {
   // A port cannot be opened twice; close whatever is open before binding another. A failed
   // open, an index past the list included, leaves the connection closed.
   close();
-  const SerialPortList& ports = SerialPortList::system();
+  const SerialPortList& ports = SerialPorts::system();
   if (portIndex < 0 || portIndex >= ports.count()) return false;
   const QString name = ports.name(portIndex);
   transport_->bind(name);
@@ -52,7 +53,7 @@ bool SerialConnection::openPort(int portIndex) {
 
 int SerialConnection::reopen() {
   const QString name = openedName();
-  const int index = SerialPortList::system().lastIndexOf(name);
+  const int index = SerialPorts::system().lastIndexOf(name);
   if (name.isEmpty() || index < 0 || !openPort(index)) {
     close();
     return -1;

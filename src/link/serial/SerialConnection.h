@@ -1,6 +1,6 @@
 #pragma once
-// The main window's serial connection to the altimeter (the control named Serial1): one
-// transport, bound to a port of the system's list, and its data-available event.
+// The serial connection to the altimeter: one transport, bound to a port of the system's list,
+// and its data-available event.
 
 #include <QObject>
 #include <memory>

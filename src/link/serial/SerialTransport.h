@@ -1,6 +1,6 @@
 #pragma once
-// The byte pipe under the main window's serial connection. The real one is a QSerialPort;
-// tests put the simulated altimeter here.
+// The byte pipe under a serial connection. The real one is a QSerialPort; tests put the
+// simulated altimeter here.
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,8 @@
-#include "link/logic/SerialPortList.h"
+#include "link/serial/SystemSerialPorts.h"
 
 #include <QSerialPortInfo>
+
+#include "link/logic/SerialPortList.h"
 
 namespace {
 
@@ -19,9 +21,9 @@ SerialPortList* current = &qtList;
 
 }  // namespace
 
-SerialPortList& SerialPortList::system() { return *current; }
+SerialPortList& SerialPorts::system() { return *current; }
 
-SerialPortList* SerialPortList::setSystem(SerialPortList* list) {
+SerialPortList* SerialPorts::setSystem(SerialPortList* list) {
   SerialPortList* old = current;
   current = list ? list : &qtList;
   return old;

@@ -1,7 +1,7 @@
 #pragma once
 // Axis labelling with Heckbert's loose nice numbers: an axis is widened outwards to whole
 // multiples of a spacing of 1, 2 or 5 times a power of ten, aiming at about ten ticks.
-// Stateless; the plot calls these directly and Window1 offers them under the same names.
+// Stateless: the plot's and the printed report's axes are labelled with them.
 
 #include <array>
 

@@ -108,7 +108,7 @@ class PlotPainter {
   int yOfAltitude(double v) const { return fy_ + std::min(coord(ph_ + oy_ - (v - gmin_) / fpp_), ph_ + oy_); }
 
   void noDataBackground() {
-    const int W = fw_ + 40, H = fh_ + 210;  // the main window's size
+    const int W = fw_ + 40, H = fh_ + 210;  // the size the screen style was made for
     g_.fillRect(QRect(fx_, fy_, fw_, fh_), kPlotArea);
     g_.setPen(QPen(Qt::black, 1));
     frameRect(g_, fx_, fy_, fw_, fh_);

@@ -37,7 +37,7 @@ struct PlotStyle {
   bool markers = false;        // deployment markers wanted (still only on models 2 and 3)
   qint64 altitudeAtLeast = 0;  // the altitude axis reaches at least this high
 
-  // The screen plot for a main window of W x H (its canvas is W - 40 by H - 210).
+  // The screen plot for a window content of W x H, whose canvas is W - 40 by H - 210.
   static PlotStyle screen(int windowWidth, int windowHeight, bool showMarkers);
   // The printed plot on a page; its axis reaches the apogee unless the flight lost power.
   static PlotStyle paper(const PageMetrics& page, const FlightRecord& flight, bool powerLoss);
