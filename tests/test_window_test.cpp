@@ -645,6 +645,26 @@ class TestWindowTest : public QObject {
     QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
   }
 
+  // A firing that ends on a lost port stops the watch as every firing does: after the firing's
+  // own messages no reading follows, and no message of one.
+  void firingOnALostPortStopsTheWatch() {
+    useModel(2);
+    TestWindow* t = opened();
+    t->VoltTestButton()->click();
+    QVERIFY(t->DoVoltTest);
+    const QStringList firing{kNotFound, kMainMayBeOn};
+    bench->sim.pullCableAtHostByte(3, Sim::Pull::AfterItLeft);  // the on code
+    t->FireMainButton()->click();
+    QCOMPARE(bench->alerts.texts, firing);
+    QVERIFY(!t->DoVoltTest);
+    QCOMPARE(t->VoltTestButton()->text(), QString("Stop Test"));
+    bench->sim.clearReceived();
+    t->Timer1_Action();
+    QCOMPARE(bench->alerts.texts, firing);
+    QVERIFY(bench->sim.received().isEmpty());
+    QVERIFY(TestWindow::existing());
+  }
+
   // A tick starts no reading while another exchange waits, the watch's own previous reading
   // included; nor does a button. The first press during the watch's reading (Get Data) waits
   // for it to end; every press during that Get Data is refused.

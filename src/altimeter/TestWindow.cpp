@@ -214,8 +214,13 @@ void TestWindow::fire(const TestFiring::Output& output) {
   const Result r = AltimeterTests::testFiring(*link, output, requester_.get());
   if (r == Result::Refused || r == Result::Ended || gone(self)) return;
   // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
-  // the same way.
-  if (!link || (r == Result::Failed && link->portLostSince(mark))) return;
+  // the same way. The watch stops all the same, as after every firing, so that no reading of it
+  // follows the firing's messages.
+  if (!link || (r == Result::Failed && link->portLostSince(mark))) {
+    DoVoltTest = false;
+    ++watchRun_;
+    return;
+  }
   FillInCurrent();
 }
 
