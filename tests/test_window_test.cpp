@@ -525,17 +525,33 @@ class TestWindowTest : public QObject {
   }
 
   // Closing the window while the on exchange still wakes the altimeter: the on code never goes
-  // out (the user no longer watches the output), the off code still does.
+  // out (the user no longer watches the output), the off code still does. Nothing can be on, so
+  // the off code goes once, and an off code that fails brings no warning.
+  void closedBeforeTheOutputIsOn_data() {
+    QTest::addColumn<bool>("silent");  // the altimeter answers no wake-up at all
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("answered late") << false << QList<int>{4} << QStringList();
+    // One off exchange, failing with its own message.
+    QTest::newRow("silent") << true << QList<int>() << QStringList{kNotFound};
+  }
   void closedBeforeTheOutputIsOn() {
+    QFETCH(bool, silent);
+    QFETCH(QList<int>, codes);
+    QFETCH(QStringList, messages);
     TestWindow* t = opened();
     Sim& sim = bench->sim;
-    sim.answerHandshakeFromTry(20);
+    if (silent)
+      sim.setSilent(true);
+    else
+      sim.answerHandshakeFromTry(20);
     bench->clock.schedule(bench->clock.nowUs() + 500000, [t] { t->CloseButton()->click(); });
     t->FireMainButton()->click();
     QVERIFY(!TestWindow::existing());
-    QCOMPARE(sim.outputCodes, QList<int>{4});
+    QCOMPARE(sim.outputCodes, codes);
     QVERIFY(!sim.mainOn);
-    QCOMPARE(bench->alerts.texts, QStringList());
+    QCOMPARE(bench->alerts.texts, messages);
+    QVERIFY(!bench->link().busy());
   }
 
   // Closing the window while a reading waits ends the reading, quietly.

@@ -98,7 +98,7 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
   if (!session) return Result::Refused;
   const quint64 mark = link.lossMark();
   // The output can be on only once its code byte was handed to the port: not when no port was
-  // open, the wake-up went unanswered or the port went before the code.
+  // open, the wake-up went unanswered, the port went before the code, or the window went first.
   bool mayBeOn = true;
   // A failure on a port lost during the firing ends it: nothing more can go out.
   bool stopped = false;
@@ -107,14 +107,13 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
     // exchange ends as soon as the window goes.
     AltimeterLink::Session asked(&link, requester);
     if (!asked) return Result::Ended;
-    const Outcome on = link.FireOutput(output.onCode);
+    AltimeterLink::Sent code = AltimeterLink::Sent::Not;
+    const Outcome on = link.FireOutput(output.onCode, &code);
     if (!self) return Result::Ended;
     if (on == Outcome::Ended && asker) return Result::Ended;  // the link itself went
+    mayBeOn = code != AltimeterLink::Sent::Not;
     // The window went during the on exchange: whatever became of the code, the off code follows.
-    if (on != Outcome::Ended) {
-      mayBeOn = on == Outcome::Replied || on == Outcome::MaybeSent;
-      stopped = on != Outcome::Replied && link.portLostSince(mark);
-    }
+    if (on != Outcome::Ended) stopped = on != Outcome::Replied && link.portLostSince(mark);
   }
   if (!stopped) {
     // The window went during the on exchange: the off code at once, in case the on code was out.

@@ -44,10 +44,11 @@ std::optional<QByteArray> firingCurrentRecord(AltimeterLink& link, QObject* requ
 // The off code counts as sent only when it went out whole. Once the output may be on (its on
 // code was handed to the port), the off code is sent once more when it did not go out; should
 // that fail too, the user is warned that the output may still be on. When the on code never left
-// the port nothing can be on: the off code goes once, as always, and no warning follows. An
-// exchange that failed on a port lost during the firing ends it (nothing more can go out): the
-// warning follows at once when the output may be on. Once the output may be on, the firing runs
-// to its end also when the window has gone.
+// the port (the window that closed before it was handed over included) nothing can be on: the
+// off code goes once, as always, and no warning follows. An exchange that failed on a port lost
+// during the firing ends it (nothing more can go out): the warning follows at once when the
+// output may be on. Once the output may be on, the firing runs to its end also when the window
+// has gone.
 Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject* requester);
 
 }  // namespace AltimeterTests

@@ -128,10 +128,11 @@ QByteArray AltimeterLink::GetVTP() {
   return reading;
 }
 
-AltimeterLink::Outcome AltimeterLink::FireOutput(qint32 code) {
+AltimeterLink::Outcome AltimeterLink::FireOutput(qint32 code, Sent* codeSent) {
   Exchange x;
   x.command = QByteArrayLiteral("o");
   x.args = QByteArray(1, char(quint8(code)));
   x.discard = false;  // straight after the handshake; its "*" stays in the buffer
+  x.argSent = codeSent;
   return exchange(x);
 }

@@ -188,9 +188,16 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter, Sent* sent) {
     // Gone out only when nothing waits to be written and the port is still the one it was
     // handed to: a port lost or closed meanwhile may have dropped it on the way.
     const bool left = taken && port.waitForBytesWritten(kSendTimeoutMs);
+    if (!self) {
+      if (sent) *sent = taken ? Sent::Unknown : Sent::Not;
+      return false;
+    }
     sinceSend_.start();
-    if (!stillHere(self)) return false;
     what = !taken ? Sent::Not : left && talking() ? Sent::Out : Sent::Unknown;
+    if (!stillHere(self)) {
+      if (sent) *sent = what;
+      return false;
+    }
   }
   if (sent) *sent = what;
   return ticksAfter <= 0 || tickWait(ticksAfter);
@@ -225,6 +232,7 @@ AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
 }
 
 AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
+  if (x.argSent) *x.argSent = Sent::Not;
   Session session(this);
   if (!session) return Outcome::Refused;
   if (x.checkPort && !portChosen())
@@ -244,15 +252,18 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   // Whether every byte went out, and what became of the last one.
   bool allOut = true;
   Sent last = Sent::Out;
-  auto sendEach = [&](const QByteArray& bytes, int ticksAfter) {
+  auto sendEach = [&](const QByteArray& bytes, int ticksAfter, Sent* told) {
     for (char c : bytes) {
-      if (!send(quint8(c), ticksAfter, &last)) return false;
+      const bool goOn = send(quint8(c), ticksAfter, &last);
+      if (told) *told = last;
+      if (!goOn) return false;
       allOut = allOut && last == Sent::Out;
       if (x.pollEach && !poll()) return false;
     }
     return true;
   };
-  if (!sendEach(x.command, x.commandWait) || !sendEach(x.args, x.argWait)) return Outcome::Ended;
+  if (!sendEach(x.command, x.commandWait, nullptr) || !sendEach(x.args, x.argWait, x.argSent))
+    return Outcome::Ended;
   if (x.replyLength < 0) {
     if (allOut) return Outcome::Replied;
     // Nothing comes back to say what the altimeter heard: the port that went under the exchange

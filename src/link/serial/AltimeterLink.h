@@ -147,6 +147,9 @@ class AltimeterLink : public QObject, public PortOwner {
     QString tag;            // names the exchange in the length message
     bool reportNotFound = true;
     bool reportLength = true;
+    // When given: what became of the last argument byte, Sent::Not until one was handed to the
+    // port; told also when the exchange ends on the way.
+    Sent* argSent = nullptr;
   };
   enum class Outcome {
     Replied,  // the reply came whole; for an exchange without a reply: every byte went out
@@ -182,8 +185,9 @@ class AltimeterLink : public QObject, public PortOwner {
   qint32 GetVolts(bool* ok = nullptr);
   // Replied when the letter and the code went out after an answered handshake (nothing comes
   // back to confirm it); MaybeSent when the code was taken by the port but could not be seen to
-  // leave, so that the altimeter may have had it.
-  Outcome FireOutput(qint32 code);
+  // leave, so that the altimeter may have had it. `codeSent`, when given, says what became of
+  // the code byte, also when the exchange was ended on the way.
+  Outcome FireOutput(qint32 code, Sent* codeSent = nullptr);
 
   static constexpr int kHandshakeTries = 102;
 
