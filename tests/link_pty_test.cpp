@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "altimeter/serial/AltimeterTests.h"
 #include "app/Window1.h"
 #include "link/PortSelectWindow.h"
 #include "link/serial/AltimeterLink.h"
@@ -22,6 +23,7 @@
 #include "sim/SimBench.h"
 #include "sim/SimPty.h"
 #include "support/AlertRecorder.h"
+#include "support/Messages.h"
 #include "support/PrivateSerialNode.h"
 #include "support/TestEnvironment.h"
 
@@ -180,6 +182,55 @@ class LinkPtyTest : public QObject {
     QTRY_COMPARE(lost.count(), 1);
     w->link()->tickWait(3);
     QCOMPARE(lost.count(), 1);
+  }
+
+  // The cable pulled at the last byte of a write the altimeter does not answer, through the real
+  // port: the port hands the byte on and seems to send it, and tells of the hang-up only during
+  // the byte's own wait. The byte may then have gone with the cable (lost on the line, or heard
+  // just before), so the write does not count as done: the setting is not written, the off code
+  // not sent, and a firing whose off code went so warns that the output may still be on.
+  void lastByteAsTheCableGoes_data() {
+    QTest::addColumn<QString>("write");  // "setting", "off code" or "firing"
+    QTest::addColumn<bool>("heard");     // the altimeter heard the byte before the cable went
+    QTest::addColumn<QStringList>("messages");
+    const QString mayBeOn =
+        "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
+        "touch the ematch or the wiring.";
+    for (bool heard : {false, true}) {
+      const char* how = heard ? "heard" : "lost on the line";
+      QTest::addRow("setting's low byte, %s", how) << "setting" << heard << QStringList{kNotFound};
+      QTest::addRow("off code, %s", how) << "off code" << heard << QStringList{kNotFound};
+      QTest::addRow("firing's off code, %s", how) << "firing" << heard << QStringList{kNotFound, mayBeOn};
+    }
+  }
+  void lastByteAsTheCableGoes() {
+    QFETCH(QString, write);
+    QFETCH(bool, heard);
+    QFETCH(QStringList, messages);
+    SimPortList list;
+    Window1* w = openOnPty(list);
+    AltimeterLink& link = *w->link();
+    sim->settings['l'] = 300;
+    const auto how = heard ? SimAltimeter::Pull::AfterItLeft : SimAltimeter::Pull::WhileLeaving;
+    if (write == "setting") {
+      sim->pullCableAtHostByte(4, how);  // the wake-up, "l", the high byte, the low byte
+      bool ok = true;
+      QCOMPARE(link.GetSetting("l", -1, 2, 500, &ok), 300);
+      QVERIFY(!ok);
+      QCOMPARE(sim->settings['l'], heard ? 500 : 300);
+    } else if (write == "off code") {
+      sim->pullCableAtHostByte(3, how);  // the wake-up, "o", the code
+      AltimeterLink::Sent code = AltimeterLink::Sent::Out;
+      QCOMPARE(link.FireOutput(TestFiring::kMain.offCode, &code), AltimeterLink::Outcome::MaybeSent);
+      QCOMPARE(code, AltimeterLink::Sent::Unknown);
+      QCOMPARE(sim->outputCodes, heard ? QList<int>{4} : QList<int>());
+    } else {
+      sim->pullCableAtHostByte(6, how);  // the on exchange's three bytes, then the off exchange's
+      QObject window;
+      QCOMPARE(AltimeterTests::testFiring(link, TestFiring::kMain, &window), AltimeterTests::Result::Failed);
+      QCOMPARE(sim->mainOn, !heard);
+    }
+    QCOMPARE(alerts->texts, messages);
   }
 
   // The main window's deletion asked for while an exchange sleeps in its nested loop is carried

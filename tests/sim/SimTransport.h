@@ -46,6 +46,9 @@ class SimTransport : public SerialTransport {
   qint64 write(const QByteArray& bytes) override;
   // Every byte written has left, unless the cable went meanwhile.
   bool waitForBytesWritten(int) override;
+  // The simulated cable that goes with a byte fails that byte's wait until sent; one pulled
+  // later went after the altimeter had heard it.
+  bool seesLossWhileSending() const override { return true; }
   void flush() override {}
   void poll() override;
   QByteArray readAll() override;

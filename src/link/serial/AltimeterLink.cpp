@@ -200,7 +200,12 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter, Sent* sent) {
     }
   }
   if (sent) *sent = what;
-  return ticksAfter <= 0 || tickWait(ticksAfter);
+  if (ticksAfter > 0 && !tickWait(ticksAfter)) return false;
+  // A port that tells of a lost line only later: one lost while the byte's own wait lasted may
+  // have taken the byte with it, so it cannot be known to have arrived.
+  if (sent && what == Sent::Out && !talking() && !connection_->transport().seesLossWhileSending())
+    *sent = Sent::Unknown;
+  return true;
 }
 
 AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {

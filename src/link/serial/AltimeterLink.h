@@ -100,7 +100,9 @@ class AltimeterLink : public QObject, public PortOwner {
   bool discardInput();
   // What became of a byte handed to send().
   enum class Sent {
-    Out,      // the port took it, and it left while the port stayed open and the same
+    // The port took it, and it left while the port stayed open and the same: over a port that
+    // tells of a lost line only later, until the end of the byte's own wait.
+    Out,
     Unknown,  // the port took it, but it could not be seen to leave: it may or may not be out
     Not,      // the port was gone (lost, closed or another one) before it: it never left
   };

@@ -29,6 +29,12 @@ class SerialTransport : public QObject {
 
   virtual qint64 write(const QByteArray& bytes) = 0;
   virtual bool waitForBytesWritten(int msecs) = 0;
+  // Whether a line that goes while a byte is on its way makes that byte's waitForBytesWritten()
+  // fail. A real port tells of it only some time later: an unplugged USB adapter is noticed at
+  // the hub's next look, and the byte it was handed just before may seem to have left, lost on
+  // the line or not. Over such a port a byte is only known to have gone out when the line was
+  // still there some time after it.
+  virtual bool seesLossWhileSending() const { return false; }
   virtual void flush() = 0;
   // Makes the bytes received so far available; readyRead() is emitted when there are any.
   virtual void poll() = 0;
