@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the benchmark programs: a main window holding a full-length flight, timing, the
-// processor time and the load average.
+// Shared by the benchmark programs: a main window holding a full-length flight or talking over
+// a port, timing, the processor time and the load average.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,12 +12,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/Window1.h"
+#include "link/serial/AltimeterLink.h"
+#include "sim/SimBench.h"
+#include "sim/SimTransport.h"
 #include "support/AlertRecorder.h"
 #include "support/FlightFixtures.h"
 #include "support/TestEnvironment.h"
@@ -78,6 +82,15 @@ inline Window1* windowWithLongFlight(int width, int height) {
   w->SmoothAltCheck()->setChecked(true);
   w->AuxCheck()->setChecked(true);
   return w;
+}
+
+// A fresh main window with the first port of `ports` open, as a benchmark talks to the
+// altimeter through it; none, said on stderr, when that port does not open.
+inline Window1* mainWindowOnPort(const SimPortList& ports, AlertRecorder& alerts) {
+  Window1* w = SimBench::freshMainWindow(alerts);
+  if (w->link()->openPort(0)) return w;
+  std::fprintf(stderr, "cannot open %s\n", qPrintable(ports.name(0)));
+  return nullptr;
 }
 
 // The processor time (user and system) of this process so far, in seconds.

@@ -243,8 +243,7 @@ Run programRun(SimPtyProcess& sim, AlertRecorder& alerts, int samples, bool repo
       return std::make_unique<LatencyReportingTransport>([&sim](bool on) { sim.setLowLatency(on); });
     });
   SimPortList ports({sim.path()});
-  Window1* w = SimBench::freshMainWindow(alerts);
-  if (w->link()->openPort(0)) {
+  if (Window1* w = mainWindowOnPort(ports, alerts)) {
     w->DeviceID = 3;
     sim.takeTurnarounds();
     QElapsedTimer wall;
@@ -256,8 +255,6 @@ Run programRun(SimPtyProcess& sim, AlertRecorder& alerts, int samples, bool repo
     r.turnarounds = blockTurnarounds(sim.takeTurnarounds());
     r.ok = alerts.texts.isEmpty() && w->NumSamps == samples && w->GotData;
     if (!r.ok) std::fprintf(stderr, "download failed: %s\n", qPrintable(alerts.texts.join(" / ")));
-  } else {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(sim.path()));
   }
   SimBench::closeWindow();
   if (reportLowLatency) SerialTransports::setFactory(old);

@@ -35,12 +35,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SimPortList ports({pty.slavePath()});
-  Window1* w = SimBench::freshMainWindow(alerts);
-  w->link()->openPort(0);
-  if (!w->PortChosen()) {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(pty.slavePath()));
-    return 1;
-  }
+  Window1* w = mainWindowOnPort(ports, alerts);
+  if (!w) return 1;
   TickClock& clock = TickClock::current();
 
   // An exchange answered at the first try: a 4-tick handshake try and a 4-tick reply wait.

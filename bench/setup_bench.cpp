@@ -162,12 +162,8 @@ void changeEverything(SetupWindow* s, int round) {
 
 int runRounds(AlertRecorder& alerts, const QString& path, int rounds, Heard* expected) {
   SimPortList ports({path});
-  Window1* w = SimBench::freshMainWindow(alerts);
-  w->link()->openPort(0);
-  if (!w->PortChosen()) {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-    return 1;
-  }
+  Window1* w = mainWindowOnPort(ports, alerts);
+  if (!w) return 1;
   const Cost open = openingCost(), update = updateCost();
   std::printf("Setup window on a model-3 altimeter on %s at 57600 bit/s, %d round%s:\n", qPrintable(path),
               rounds, rounds == 1 ? "" : "s");

@@ -91,12 +91,8 @@ void print(const char* what, const Run& r) {
 
 int measure(AlertRecorder& alerts, const QString& path, int seconds, int stopOut, int figuresIn) {
   SimPortList ports({path});
-  Window1* w = SimBench::freshMainWindow(alerts);
-  w->link()->openPort(0);
-  if (!w->PortChosen()) {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-    return 1;
-  }
+  Window1* w = mainWindowOnPort(ports, alerts);
+  if (!w) return 1;
   AltimeterLink& link = *w->link();
   TestWindow::open(link, false, w);
   TestWindow* t = TestWindow::existing();

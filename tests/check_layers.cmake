@@ -6,7 +6,8 @@
 #   the rest   anything
 #
 # A Qt header is known by its module, whatever its spelling: <QLabel>, <qlabel.h>,
-# <QtWidgets/QLabel>, <QtWidgets>, "QSerialPort". A file of the program is known by its folder.
+# <QtWidgets/QLabel>, <QtWidgets>, "QSerialPort", <QtCore/../QtWidgets/QLabel>. A file of the
+# program is known by its folder.
 # Fails with one line for every include that breaks the rule.
 #
 #   -DSRC=<the src folder>  -DQT_MODULE_DIRS=<Module=include folder;...>
@@ -48,17 +49,29 @@ function(layer_of path out)
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
-# The Qt module a header belongs to, or nothing when it is not Qt's.
+# The Qt module a header belongs to, or nothing when it is not Qt's. The header is looked for
+# where the compiler finds it, in a module's folder (<QLabel>, <qlabel.h>, <QtWidgets>) or in
+# the folder above them (<QtWidgets/QLabel>), and its module is the folder the file is in, so
+# that a name that wanders (<QtCore/../QtWidgets/QLabel>, <../QtWidgets/QLabel>) is still known.
 function(qt_module_of header out)
   set(found "")
-  # <QLabel>, <qlabel.h>, <QtWidgets>: a header in the module's own folder.
   foreach(module ${modules})
-    if(EXISTS "${dir_${module}}/${header}" AND NOT IS_DIRECTORY "${dir_${module}}/${header}")
-      set(found ${module})
-      break()
-    endif()
+    foreach(candidate "${dir_${module}}/${header}" "${dir_${module}}/../${header}")
+      if(found OR NOT EXISTS "${candidate}" OR IS_DIRECTORY "${candidate}")
+        continue()
+      endif()
+      get_filename_component(real "${candidate}" REALPATH)
+      foreach(owner ${modules})
+        get_filename_component(owner_dir "${dir_${owner}}" REALPATH)
+        string(FIND "${real}" "${owner_dir}/" at)
+        if(at EQUAL 0)
+          set(found ${owner})
+          break()
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
-  # <QtWidgets/QLabel>: a header named with its module's folder.
+  # <QtWidgets/QLabel> where no such file is found: a header named with its module's folder.
   if(NOT found)
     foreach(module ${modules})
       if(header MATCHES "^Qt${module}/")

@@ -378,7 +378,7 @@ class FlightSelectTest : public QObject, MainWindowOnSim {
     s->BufSel(16)->click();
     bench->sim.setFault('q', Fault::Silent);
     s->StartData()->click();
-    QCOMPARE(bench->alerts.texts.last(), QString("Altimeter not responding...."));
+    QCOMPARE(bench->alerts.texts.last(), kNotResponding);
     QVERIFY(!ProgWind::existing());
     QVERIFY(!openSelection());
     QCOMPARE(started.size(), 1);

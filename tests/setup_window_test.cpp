@@ -817,7 +817,7 @@ class SetupWindowTest : public QObject {
     s->Prof(3)->click();
     sim().setSilent(true);
     s->UpdateButton()->click();
-    QCOMPARE(bench->alerts.texts, QStringList(3, "Altimeter not found, did you disconnect it?"));
+    QCOMPARE(bench->alerts.texts, QStringList(3, kNotFound));
     QCOMPARE(status->texts.last(), QString("Update incomplete: 3 settings not written."));
     QVERIFY(s->LDTChanged && s->TChanged);
     QCOMPARE(s->Profile, 1);
@@ -836,7 +836,6 @@ class SetupWindowTest : public QObject {
     QTest::addColumn<bool>("left");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("status");  // empty: the window closed
-    const QString notFound = "Altimeter not found, did you disconnect it?";
     QTest::newRow("opening: presence test") << false << QByteArray("\ri") << 1 << true
                                             << QStringList{"DiagCode: 02, 0", kNotFoundBox} << QString();
     QTest::newRow("opening: siren delay's letter")
@@ -844,7 +843,7 @@ class SetupWindowTest : public QObject {
         << "Not read: Siren Delay, Powerup Delay, Launch Detect, Telemetry, Preset #, Model, Serial #, "
            "NumFlights";
     QTest::newRow("opening: launch detect's write-back")
-        << false << QByteArray("\rl") << 4 << false << QStringList{notFound}
+        << false << QByteArray("\rl") << 4 << false << QStringList{kNotFound}
         << "Not read: Launch Detect, Telemetry, Preset #, "
            "Model, Serial #, NumFlights";
     QTest::newRow("opening: main 5's index")
@@ -940,7 +939,7 @@ class SetupWindowTest : public QObject {
     if (at == 2 || (at == 3 && update[setting].index >= 0))
       messages << "Error in GS data length: 0";  // the letter or the index: no reply comes
     else if (missing > 0)
-      messages << "Altimeter not found, did you disconnect it?";
+      messages << kNotFound;
 
     sim().pullCableAtHostByte(byte, left ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
     s->UpdateButton()->click();

@@ -235,8 +235,7 @@ class SoundWindowTest : public QObject {
   void presenceTestFails_data() {
     QTest::addColumn<bool>("portOpen");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("no port") << false
-                             << QStringList{"Error opening port...  Is it in use by another program?"};
+    QTest::newRow("no port") << false << QStringList{kNoPort};
     QTest::newRow("silent") << true << QStringList{"DiagCode: 02, 0"};
   }
   void presenceTestFails() {

@@ -47,13 +47,6 @@ class StatisticsPanelTest : public QObject {
     QCOMPARE(StatisticsPanel::apogeeFromText(text), apogee);
   }
 
-  void powerLossText() {
-    QVERIFY(StatisticsPanel::isPowerLoss(QStringLiteral("PWRLOSS")));
-    QVERIFY(StatisticsPanel::isPowerLoss(QStringLiteral("PwrLoss")));
-    QVERIFY(!StatisticsPanel::isPowerLoss(QStringLiteral(" PWRLOSS")));
-    QVERIFY(!StatisticsPanel::isPowerLoss(QStringLiteral("1502' AGL")));
-  }
-
   void headerLabels() {
     QCOMPARE(StatisticsPanel::headerGroundText(-2), QStringLiteral("-2' MSL"));
     QCOMPARE(StatisticsPanel::headerGroundText(850), QStringLiteral("850' MSL"));

@@ -234,9 +234,7 @@ class TestWindowTest : public QObject {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("model code 4") << 4 << false << true << QStringList{kNotFoundBox};
     QTest::newRow("silent") << 3 << true << true << QStringList{"DiagCode: 02, 0", kNotFoundBox};
-    QTest::newRow("no port") << 3 << false << false
-                             << QStringList{"Error opening port...  Is it in use by another program?",
-                                            kNotFoundBox};
+    QTest::newRow("no port") << 3 << false << false << QStringList{kNoPort, kNotFoundBox};
   }
   void noAltimeter() {
     QFETCH(int, model);
@@ -480,7 +478,7 @@ class TestWindowTest : public QObject {
         } else {
           // Off and out: the firing is over; the presence test after it finds no port.
           codes = {3, 4};
-          messages = {"Can't open selected serial port", kNotFoundBox};
+          messages = {kCantOpen, kNotFoundBox};
           open = false;
         }
         QTest::newRow(qPrintable(row)) << at(byte, how) << messages << codes << mayHave << open;

@@ -18,10 +18,6 @@ QString settingApgDel(qint32 seconds) {
 
 }  // namespace
 
-bool isPowerLoss(const QString& apogeeText) {
-  return apogeeText.compare(kPowerLoss, Qt::CaseInsensitive) == 0;
-}
-
 QString apogeeText(bool powerLoss, qint32 feet) {
   if (powerLoss) return kPowerLoss;
   return Format(feet, QStringLiteral("#####0")) + QStringLiteral("' AGL");

@@ -14,8 +14,6 @@
 namespace StatisticsPanel {
 
 // ---- the apogee label
-// Whether an apogee text is the power-loss text "PWRLOSS" (in any letter case).
-bool isPowerLoss(const QString& apogeeText);
 // "PWRLOSS", or the apogee with "#####0" and "' AGL".
 QString apogeeText(bool powerLoss, qint32 feet);
 // The number an apogee text starts with, truncated toward zero; 0 when it starts with none.
