@@ -193,14 +193,12 @@ class LinkPtyTest : public QObject {
     QTest::addColumn<QString>("write");  // "setting", "off code" or "firing"
     QTest::addColumn<bool>("heard");     // the altimeter heard the byte before the cable went
     QTest::addColumn<QStringList>("messages");
-    const QString mayBeOn =
-        "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
-        "touch the ematch or the wiring.";
     for (bool heard : {false, true}) {
       const char* how = heard ? "heard" : "lost on the line";
       QTest::addRow("setting's low byte, %s", how) << "setting" << heard << QStringList{kNotFound};
       QTest::addRow("off code, %s", how) << "off code" << heard << QStringList{kNotFound};
-      QTest::addRow("firing's off code, %s", how) << "firing" << heard << QStringList{kNotFound, mayBeOn};
+      QTest::addRow("firing's off code, %s", how)
+          << "firing" << heard << QStringList{kNotFound, kMainMayBeOn};
     }
   }
   void lastByteAsTheCableGoes() {

@@ -34,10 +34,6 @@ QStringList texts(const QList<QLabel*>& labels) {
   return t;
 }
 
-const QString kMainMayBeOn =
-    "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
-    "touch the ematch or the wiring.";
-
 }  // namespace
 
 // What a row does to the altimeter's desk before the firing.
@@ -404,12 +400,8 @@ class TestWindowTest : public QObject {
     Sim& sim = bench->sim;
     sim.onCommand(Sim::kAwake, 'o', [](Sim& a) { a.setSilent(true); });
     t->FireMainButton()->click();
-    QCOMPARE(
-        bench->alerts.texts,
-        (QStringList{kNotFound, kNotFound,
-                     "The main output could not be switched off and may still be on.  Turn the altimeter OFF "
-                     "before you touch the ematch or the wiring.",
-                     "DiagCode: 02, 0", kNotFoundBox}));
+    QCOMPARE(bench->alerts.texts,
+             (QStringList{kNotFound, kNotFound, kMainMayBeOn, "DiagCode: 02, 0", kNotFoundBox}));
     QCOMPARE(sim.outputCodes, QList<int>{3});
     QVERIFY(sim.mainOn);
     QVERIFY(!TestWindow::existing());

@@ -18,3 +18,7 @@ inline const QString kNoAltimeter = QStringLiteral(
     "ON, and try again.");
 // The titled box of a window that finds no altimeter as it opens.
 inline const QString kNotFoundBox = QStringLiteral("Altimeter Not Found | ") + kNoAltimeter;
+// A test firing of the main output whose off code did not go out.
+inline const QString kMainMayBeOn = QStringLiteral(
+    "The main output could not be switched off and may still be on.  Turn the altimeter OFF before you "
+    "touch the ematch or the wiring.");
