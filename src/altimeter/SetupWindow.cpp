@@ -261,8 +261,7 @@ bool SetupWindow::linkUnavailable() const { return !link_ || exchanging_ || link
 bool SetupWindow::exclusive(const std::function<void()>& work) {
   QPointer<SetupWindow> self(this);
   exchanging_ = true;
-  actionMark_ = link_ ? link_->lossMark() : 0;
-  stopped_ = false;
+  action_.begin(link_);
   work();
   if (!self) return false;
   exchanging_ = false;
@@ -271,10 +270,6 @@ bool SetupWindow::exclusive(const std::function<void()>& work) {
     CancelButton_Action();
   }
   return bool(self);
-}
-
-void SetupWindow::exchangeFailed() {
-  if (!link_ || link_->portLostSince(actionMark_)) stopped_ = true;
 }
 
 bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -296,7 +291,7 @@ bool SetupWindow::presenceTest(bool* gone) {
   QPointer<SetupWindow> self(this);
   // One exchange for each model code compared, so a model 3 altimeter is asked three times.
   for (int code : Models::codes()) {
-    if (!link_ || stopped_) break;
+    if (!link_ || action_.stopped()) break;
     const qint32 answer = link_->CheckForAlt();
     if (!self || !link_) break;
     if (answer == code) return true;
@@ -326,7 +321,7 @@ bool SetupWindow::readSetting(int field, QList<int>* failed) {
   const Setting s = setting(field);
   bool ok = false;
   // Once the reading stopped the field is not asked for: it reads as a failed read does.
-  const qint32 value = stopped_ ? 0 : link_->GetSetting(letterOf(s), s.index, s.width, -1, &ok);
+  const qint32 value = action_.stopped() ? 0 : link_->GetSetting(letterOf(s), s.index, s.width, -1, &ok);
   if (!self || !link_) return false;
   if (!ok) exchangeFailed();
   if (field == Telemetry) {
@@ -355,7 +350,7 @@ bool SetupWindow::readAltimeter(bool refresh) {
     repaint();
   }
 
-  const QByteArray id = stopped_ ? QByteArray() : link_->GetDevID();
+  const QByteArray id = action_.stopped() ? QByteArray() : link_->GetDevID();
   if (!self || !link_) return false;
   if (id.size() != 2) exchangeFailed();
   DeviceID = LinkBytes::byteAt(id, 1);  // no byte at all reads as 0, a code of no model
@@ -383,14 +378,14 @@ bool SetupWindow::readAltimeter(bool refresh) {
   repaint();
 
   bool snRead = false;
-  SerialNumber = stopped_ ? 0 : link_->GetSN(&snRead);
+  SerialNumber = action_.stopped() ? 0 : link_->GetSN(&snRead);
   if (!self || !link_) return false;
   if (!snRead) exchangeFailed();
   SN_->setText(QString::number(SerialNumber));
   if (!snRead) others << QStringLiteral("Serial #");
   repaint();
 
-  SortieSerial = stopped_ ? -1 : link_->GetSortieSer();
+  SortieSerial = action_.stopped() ? -1 : link_->GetSortieSer();
   if (!self || !link_) return false;
   if (SortieSerial < 0) exchangeFailed();
   FS_->setText(QString::number(SortieSerial));
@@ -488,7 +483,7 @@ void SetupWindow::UpdateButton_Action() {
     for (const Write& w : writes(sheet())) {
       bool ok = false;
       // Once the writing stopped nothing more is tried: the settings left are not written.
-      if (!stopped_) link_->GetSetting(letterOf(w.setting), w.setting.index, w.setting.width, w.value, &ok);
+      if (!action_.stopped()) link_->GetSetting(letterOf(w.setting), w.setting.index, w.setting.width, w.value, &ok);
       if (!self || !link_) return;
       if (!ok) exchangeFailed();
       // A setting that did not reach the altimeter stays marked, to be written next time.

@@ -18,8 +18,8 @@
 
 #include "altimeter/logic/SetupSettings.h"
 #include "app/SingleInstance.h"
+#include "link/serial/AltimeterLink.h"
 
-class AltimeterLink;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -147,7 +147,7 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
   // An exchange of the reading or writing under way failed: when the port was lost since it
   // began, it stops at that failure, and what it has not asked for counts as not read, what it
   // has not written as not written.
-  void exchangeFailed();
+  void exchangeFailed() { action_.failed(link_); }
   // The presence test: true when an altimeter of a model in the table answers. `gone` is set
   // when the window or the link went while it waited.
   bool presenceTest(bool* gone);
@@ -169,8 +169,7 @@ class SetupWindow : public QDialog, public SingleInstance<SetupWindow> {
 
   bool exchanging_ = false;
   bool closeRequested_ = false;
-  quint64 actionMark_ = 0;  // the link's loss mark as the reading or writing began
-  bool stopped_ = false;    // it failed on a lost port: no further exchange
+  AltimeterLink::Action action_;  // the reading or writing under way
   SetupSettings::FieldFlags unread_{};
 
   QVector<QLabel*> Labels_;

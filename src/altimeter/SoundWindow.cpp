@@ -137,20 +137,11 @@ bool SoundWindow::PlayTone() {
   return r != Result::Ended;
 }
 
-void SoundWindow::beginAction() {
-  actionMark_ = link_ ? link_->lossMark() : 0;
-  stopped_ = false;
-}
-
-void SoundWindow::exchangeFailed() {
-  if (!link_ || link_->portLostSince(actionMark_)) stopped_ = true;
-}
-
 void SoundWindow::PlayOldButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session || !Beeper::usable(OldBeepVariable)) return;
   beginAction();
-  if (SetVariable(OldBeepVariable) && !stopped_) PlayTone();
+  if (SetVariable(OldBeepVariable) && !action_.stopped()) PlayTone();
 }
 
 void SoundWindow::PlayNewButton_Action() {
@@ -158,7 +149,8 @@ void SoundWindow::PlayNewButton_Action() {
   if (!session || !Beeper::usable(OldBeepVariable)) return;
   beginAction();
   // The new tone is only tried: the altimeter keeps the old value afterwards.
-  if (SetVariable(NewBeepVariable) && !stopped_ && PlayTone() && !stopped_) SetVariable(OldBeepVariable);
+  if (SetVariable(NewBeepVariable) && !action_.stopped() && PlayTone() && !action_.stopped())
+    SetVariable(OldBeepVariable);
 }
 
 void SoundWindow::showNewValue() { NewFreq_->setText(Beeper::frequencyText(NewBeepVariable)); }

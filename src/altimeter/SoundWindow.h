@@ -12,8 +12,8 @@
 #include <QPointer>
 
 #include "app/SingleInstance.h"
+#include "link/serial/AltimeterLink.h"
 
-class AltimeterLink;
 class QLabel;
 class QPushButton;
 
@@ -69,12 +69,11 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   bool presenceTest();
   void showNewValue();
   // A button's action begins: an exchange that fails on a port lost from now on ends it.
-  void beginAction();
-  void exchangeFailed();
+  void beginAction() { action_.begin(link_); }
+  void exchangeFailed() { action_.failed(link_); }
 
   QPointer<AltimeterLink> link_;
-  quint64 actionMark_ = 0;  // the link's loss mark as the action began
-  bool stopped_ = false;    // the action failed on a lost port: no further exchange
+  AltimeterLink::Action action_;  // the button's action under way
   QPushButton* CancelButton_ = nullptr;
   QPushButton* HelpButton_ = nullptr;
   QLabel* Label1_ = nullptr;

@@ -134,6 +134,25 @@ class AltimeterLink : public QObject, public PortOwner {
   // fails at once, so the first one after the loss is that failure.)
   quint64 lossMark() const;
   bool portLostSince(quint64 mark) const { return lossMark() != mark; }
+  // One such action of a window, kept by the window between its exchanges.
+  class Action {
+   public:
+    void begin(const AltimeterLink* link) {
+      mark_ = link ? link->lossMark() : 0;
+      stopped_ = false;
+    }
+    // An exchange of the action failed: it stops when the port was lost since it began (or the
+    // link has gone).
+    void failed(const AltimeterLink* link) {
+      if (!link || link->portLostSince(mark_)) stopped_ = true;
+    }
+    // No further exchange is to be begun.
+    bool stopped() const { return stopped_; }
+
+   private:
+    quint64 mark_ = 0;
+    bool stopped_ = false;
+  };
 
   // ---- the exchange
   struct Exchange {
