@@ -131,8 +131,7 @@ bool TestWindow::FillInCurrent() {
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   // A running watch stops here; its caption and status line stay as they are.
-  DoVoltTest = false;
-  ++watchRun_;
+  haltWatch();
   show();
   AltimeterLink::Session session(link, requester_.get());
   if (!session) {
@@ -216,11 +215,7 @@ void TestWindow::fire(const TestFiring::Output& output) {
   // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
   // the same way. The watch stops all the same, as after every firing, so that no reading of it
   // follows the firing's messages.
-  if (!link || (r == Result::Failed && link->portLostSince(mark))) {
-    DoVoltTest = false;
-    ++watchRun_;
-    return;
-  }
+  if (!link || (r == Result::Failed && link->portLostSince(mark))) return haltWatch();
   FillInCurrent();
 }
 
@@ -234,9 +229,8 @@ void TestWindow::FireMainButton_Action() {
 void TestWindow::HelpButton_Action() { HelpWindow::showHelp(TestHelp::kTitle, TestHelp::text()); }
 
 void TestWindow::stopWatch(const QString& text) {
-  DoVoltTest = false;
+  haltWatch();
   starting_ = false;
-  ++watchRun_;
   VoltTestResult_->setText(text);
   VoltTestButton_->setText(VoltWatch::kStartCaption);
   update();
@@ -302,8 +296,7 @@ void TestWindow::judgeReading(bool ok, qint32 count) {
   const VoltWatch::Verdict verdict = VoltWatch::judge(OldVolts, v);
   VoltTestResult_->setText(verdict.text);
   if (verdict.halt) {
-    DoVoltTest = false;
-    ++watchRun_;
+    haltWatch();
     VoltTestButton_->setText(VoltWatch::kStartCaption);
   }
   OldVolts = v;

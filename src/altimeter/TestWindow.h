@@ -87,6 +87,12 @@ class TestWindow : public QDialog, public SingleInstance<TestWindow> {
   void fire(const TestFiring::Output& output);
   // Ends the watch with this status line.
   void stopWatch(const QString& text);
+  // The watch takes no further reading (a reading under way is not judged); its caption and
+  // status line stay as they are.
+  void haltWatch() {
+    DoVoltTest = false;
+    ++watchRun_;
+  }
   // The watch's reading is over: the count it gave, for the tick that asked for it.
   void judgeReading(bool ok, qint32 count);
   // True when the watch's own reading holds the link: the first press made meanwhile is kept
