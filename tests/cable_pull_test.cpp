@@ -244,9 +244,8 @@ class CablePullTest : public QObject {
     QTest::addColumn<QString>("status");  // of the window that was open, once the cable went
     QTest::addColumn<QString>("next");    // its status after its next conversation
     const QStringList blockLost = {"only got 0 in 1/2 sec", "Error in GAD data length: 0", kNotResponding};
-    QStringList selection = {"Error in GFSN data length: 0"};
-    for (int i = 0; i < 9; ++i) selection << kNotFound;  // five tries of the flight count and slot
-    selection << "Altimeter not found, sorry";
+    // The opening stops at its one failure on the lost port.
+    const QStringList selection = {"Error in GFSN data length: 0"};
     QTest::newRow("handshake") << "handshake" << QStringList{kNotFound} << QString() << QString();
     QTest::newRow("selection") << "selection" << selection << QString() << QString();
     QTest::newRow("first block") << "first block" << blockLost << QString() << QString();

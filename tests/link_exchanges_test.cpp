@@ -122,7 +122,7 @@ class LinkExchangesTest : public QObject {
     QTest::newRow("GetSN") << number(&AltimeterLink::GetSN) << "0";
     QTest::newRow("GetSortieSer") << number(&AltimeterLink::GetSortieSer) << "-1";
     QTest::newRow("GetSortieBuf") << number(&AltimeterLink::GetSortieBuf) << "0";
-    QTest::newRow("GetDevID, the buffer as it was") << text(&AltimeterLink::GetDevID) << "61 62";
+    QTest::newRow("GetDevID, nothing of earlier traffic") << text(&AltimeterLink::GetDevID) << "";
     QTest::newRow("CheckForAlt") << number(&AltimeterLink::CheckForAlt) << "0";
     QTest::newRow("GetVolts") << number(&AltimeterLink::GetVolts) << "0";
     QTest::newRow("GetVTP") << text(&AltimeterLink::GetVTP) << "";

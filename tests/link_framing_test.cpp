@@ -40,16 +40,16 @@ class LinkFramingTest : public QObject {
   // back; a port that refuses is used as it is, without a word.
   void lowLatency() {
     QFETCH(bool, grants);
-    auto& port = static_cast<SimTransport&>(link->connection()->transport());
-    port.grantsLowLatency = grants;
+    const auto& port = static_cast<const SimTransport&>(link->connection()->transport());
+    if (!grants) bench->ports.noLowLatency << "ttyUSB0";
     const int asked = port.lowLatencyRequests;
-    QVERIFY(link->connection()->openPort(0));
+    QVERIFY(link->openPort(0));
     QCOMPARE(port.lowLatencyRequests, asked + 1);
     QCOMPARE(port.lowLatency, grants);
     bench->sim.serialNumber = 4321;
     QCOMPARE(link->GetSN(), 4321);
     QVERIFY(bench->alerts.texts.isEmpty());
-    link->connection()->close();
+    link->closePort();
     QVERIFY(!port.lowLatency);
   }
 
@@ -201,7 +201,8 @@ class LinkFramingTest : public QObject {
     AltimeterLink::Session session(link);
     QCOMPARE(link->wakeUp(4), AltimeterLink::Wake::Answered);
     bench->sim.clearReceived();
-    const quint64 mark = link->lossMark();
+    AltimeterLink::Action action;
+    action.begin(link);
     if (cable > 0)
       bench->sim.pullCableAtHostByte(1, cable == 1 ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
     AltimeterLink::Sent sent[2];
@@ -210,7 +211,8 @@ class LinkFramingTest : public QObject {
     QCOMPARE(int(sent[0]), first);
     QCOMPARE(int(sent[1]), second);
     QCOMPARE(bench->sim.received().startsWith('s'), heard);
-    QCOMPARE(link->portLostSince(mark), cable > 0);
+    action.failed(link);
+    QCOMPARE(action.stopped(), cable > 0);
   }
 
   // The data-available event appends raw bytes, 128 to 255 included, in order.

@@ -127,13 +127,13 @@ class LinkPtyTest : public QObject {
     QCOMPARE(counting.waits, 0);
     QVERIFY2(cpuUs < 1000000 / 60, qPrintable(QString::number(cpuUs)));
     QVERIFY2(ticks < 30, qPrintable(QString::number(ticks)));  // nothing sleeps for long either
-    QVERIFY(!static_cast<QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
+    QVERIFY(!static_cast<const QtSerialTransport&>(w->Serial1()->transport()).lowLatency());
     termios asked;
     QVERIFY(pty->lineSettings(&asked));
     sim->serialNumber = 777;
     QCOMPARE(w->GetSN(), 777);
     QVERIFY(alerts->texts.isEmpty());
-    w->Serial1()->close();
+    w->link()->closePort();
 
     QSerialPort plain(pty->slavePath());
     plain.setBaudRate(57600);

@@ -247,7 +247,7 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
     QFETCH(QString, message);
     QFETCH(QByteArray, sent);
     bench->sim.setFault('s', Fault::Late, VirtualClock::tickStartUs(3), 1);
-    bench->clock.scheduleAtTick(tick, [this] { QVERIFY(w->Serial1()->openPort(1)); });
+    bench->clock.scheduleAtTick(tick, [this] { QVERIFY(w->link()->openPort(1)); });
     const qint64 ticks = bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); });
     QCOMPARE(bench->alerts.texts, QStringList{message});
     QCOMPARE(bench->sim.received(), sent);
@@ -263,8 +263,8 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
   }
   // The adapter goes: the port reports it lost and leaves the system's list. A reply that does
   // not come is a length failure; a handshake on the dead port reports the altimeter missing.
-  // The port is closed at once but stays chosen by its name: the preferences keep it, and the
-  // next exchange opens it again, which fails while it is not listed.
+  // The port is closed at once but stays chosen by its name: the preferences keep it, and each
+  // later exchange opens it again, which fails while it is not listed and leaves it chosen.
   void cablePulled() {
     QFETCH(bool, afterTheCommand);
     QSignalSpy lost(w->Serial1(), &SerialConnection::lost);
@@ -281,24 +281,29 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
              QStringList{afterTheCommand ? QStringLiteral("Error in GSN data length: 0") : kNotFound});
     QVERIFY(!w->Serial1()->transport().isOpen());
     QVERIFY(w->PortChosen());
-    w->WritePrefs();
-    QFile prefs(PrefsFile::filePath());
-    QVERIFY(prefs.open(QIODevice::ReadOnly));
-    QVERIFY(prefs.readAll().contains("\nPort: ttyUSB0\n"));
+    auto savedPort = [this] {
+      w->WritePrefs();
+      QFile prefs(PrefsFile::filePath());
+      return prefs.open(QIODevice::ReadOnly) && prefs.readAll().contains("\nPort: ttyUSB0\n");
+    };
+    QVERIFY(savedPort());
 
     bench->alerts.texts.clear();
     bench->sim.clearReceived();
-    QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 0);
-    QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
-    QVERIFY(!w->PortChosen());
-    QCOMPARE(w->SerPort(), -1);
+    for (int exchange = 1; exchange <= 2; ++exchange) {
+      QCOMPARE(bench->ticksOf([this] { QCOMPARE(w->GetSN(), 0); }), 0);
+      QCOMPARE(bench->alerts.texts, QStringList(exchange, kCantOpen));
+      QVERIFY(w->PortChosen());
+      QCOMPARE(w->SerPort(), 0);
+    }
     QVERIFY(bench->sim.received().isEmpty());
+    QVERIFY(savedPort());
   }
 
   // The cable plugged back in, the port listed again at another place: the next exchange opens
   // it by its name without a word and talks to it; the port's index follows.
   void cablePluggedBackIn() {
-    auto& transport = static_cast<SimTransport&>(w->Serial1()->transport());
+    const auto& transport = static_cast<const SimTransport&>(w->Serial1()->transport());
     bench->sim.setFault('s', Fault::PullCable, 1, 1);
     QCOMPARE(w->GetSN(), 0);
     bench->ports.names = QStringList{"ttyUSB1", "TTYUSB0"};  // letter case aside, the same name
@@ -315,7 +320,7 @@ class LinkSessionsTest : public QObject, MainWindowOnSim {
   // line: the port is opened again only by the next conversation, not by the download's next
   // exchange.
   void cablePulledInADownloadIsNotReopenedByIt() {
-    auto& transport = static_cast<SimTransport&>(w->Serial1()->transport());
+    const auto& transport = static_cast<const SimTransport&>(w->Serial1()->transport());
     bench->sim.flights[0] = SimAltimeter::generateFlight({});
     bench->sim.setFault('a', Fault::PullCable, 1, 1);
     const int opens = transport.opens;

@@ -279,7 +279,7 @@ class PortChooserTest : public QObject {
     QFETCH(int, open);
     QFETCH(int, choose);
     if (open >= 0) openPort(open);
-    auto& port = static_cast<SimTransport&>(connection->transport());
+    const auto& port = static_cast<const SimTransport&>(connection->transport());
     const int settingsBefore = port.lineSettingsApplied;
     showChooser();
     button(choose)->click();

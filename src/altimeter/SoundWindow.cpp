@@ -94,7 +94,10 @@ bool SoundWindow::presenceTest() {
   const qint32 model = link ? link->CheckForAlt() : 0;
   if (!self) return false;
   if (!Models::hasBeeper(model)) {
-    close();
+    exchangeFailed();
+    // A lost port that could not be opened again has said so, and the window keeps the value it
+    // was given, to be tried again once the cable is back.
+    if (!action_.portNotOpened()) close();
     return false;
   }
   return true;
@@ -106,7 +109,11 @@ void SoundWindow::Event_Open() {
   AltimeterLink::Session session(link);
   if (!session) return;
   beginAction();
-  if (!presenceTest() || !link) return;
+  if (!presenceTest() || !link) {
+    // Nothing was read: there is nothing to keep the window open for.
+    if (self && action_.portNotOpened()) close();
+    return;
+  }
   const AltimeterTests::BeeperOutcome read = AltimeterTests::beeper(*link, Beeper::Mode::Read);
   if (!self || read.result != Result::Done || !Beeper::usable(read.value)) return;
   OldBeepVariable = read.value;
@@ -178,8 +185,13 @@ void SoundWindow::CancelButton_Action() {
   AltimeterLink::Session session(link_);
   if (!session) return;
   beginAction();
-  // The old value goes back even when nothing was changed; none goes when none was read.
-  if (Beeper::usable(OldBeepVariable) && !SetVariable(OldBeepVariable)) return;
+  // The old value goes back even when nothing was changed; none goes when none was read. Over a
+  // port that cannot be opened nothing can go back: the window closes all the same.
+  QPointer<SoundWindow> self(this);
+  if (Beeper::usable(OldBeepVariable) && !SetVariable(OldBeepVariable)) {
+    if (self && action_.portNotOpened()) close();
+    return;
+  }
   close();
 }
 

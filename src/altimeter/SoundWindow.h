@@ -53,7 +53,7 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   // Each runs the presence test first. False when the window has closed (no model 3 answered)
   // or the link ended the exchange: the caller stops without touching the window. A button's
   // action also stops, with the window open, at an exchange that failed on a port lost within
-  // the action.
+  // the action, and when the lost port could not be opened again (false then too).
   bool SetVariable(qint32 value);
   bool PlayTone();
 
@@ -65,7 +65,8 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   void Layout();
   void CreateControls();
   void _CreateControls0();
-  // The presence test: true when a model 3 altimeter answered; otherwise the window closes.
+  // The presence test: true when a model 3 altimeter answered; otherwise the window closes,
+  // unless the lost port could not be opened again.
   bool presenceTest();
   void showNewValue();
   // A button's action begins: an exchange that fails on a port lost from now on ends it.

@@ -209,13 +209,15 @@ void TestWindow::fire(const TestFiring::Output& output) {
   QPointer<TestWindow> self(this);
   QPointer<AltimeterLink> link = link_;
   if (!link || closed_) return;
-  const quint64 mark = link->lossMark();
+  AltimeterLink::Action action;
+  action.begin(link);
   const Result r = AltimeterTests::testFiring(*link, output, requester_.get());
   if (r == Result::Refused || r == Result::Ended || gone(self)) return;
+  if (r == Result::Failed) action.failed(link);
   // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
   // the same way. The watch stops all the same, as after every firing, so that no reading of it
   // follows the firing's messages.
-  if (!link || (r == Result::Failed && link->portLostSince(mark))) return haltWatch();
+  if (action.stopped()) return haltWatch();
   FillInCurrent();
 }
 

@@ -412,7 +412,7 @@ bool Window1::Event_CancelClose(bool) { return !confirmDiscard(); }
 
 void Window1::Event_Close() {
   WritePrefs();
-  if (PortChosen()) Serial1_->close();
+  if (PortChosen()) link_->closePort();
   closeRawDataWindow();
   // The window is closing already; asking it to close once more would change nothing.
 }

@@ -78,7 +78,8 @@ class Window1 : public QMainWindow, public FlightRecord, public SingleInstance<W
   QLabel* Label10() const { return Label10_; }
   QLabel* ModelText() const { return ModelText_; }
   QCheckBox* SmoothAltCheck() const { return SmoothAltCheck_; }
-  SerialConnection* Serial1() const { return Serial1_; }
+  // For reading only: the link opens, closes and reopens it.
+  const SerialConnection* Serial1() const { return Serial1_; }
   QLabel* Label1() const { return Label1_; }
   QLabel* Label2() const { return Label2_; }
   QLabel* GroundText() const { return GroundText_; }

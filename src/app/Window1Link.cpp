@@ -16,8 +16,8 @@
 #include "link/serial/SerialConnection.h"
 
 void Window1::bindLinkHandlers() {
-  link_->setConnection(Serial1());
-  connect(Serial1(), &SerialConnection::DataAvailable, this, &Window1::Serial1_DataAvailable);
+  link_->setConnection(Serial1_);
+  connect(Serial1_, &SerialConnection::DataAvailable, this, &Window1::Serial1_DataAvailable);
   // Queued, so that a close put off by an exchange is carried out once the stack has unwound.
   connect(
       link_, &AltimeterLink::idle, this,
@@ -83,8 +83,14 @@ bool Window1::_DataAcquire_Action() {
   const bool goOn = confirmDiscard();
   if (!self || !goOn) return false;
   if (exchangeInProgress()) return true;
+  AltimeterLink::Action action;
+  action.begin(link_);
   const qint32 code = CheckForAlt();
   if (!self) return true;
+  // A port lost under the presence test, or one that could not be opened again, has been told
+  // of by its one message: nothing further is asked or said.
+  if (!Models::isKnown(code)) action.failed(link_);
+  if (action.stopped()) return true;
   auto start = [self](const FlightSelection::Choice& choice) {
     if (self) self->startDownload(choice);
   };

@@ -191,21 +191,28 @@ void FlightSelectWindow::Event_Open() {
     // One conversation for the whole opening: nothing else talks to the altimeter in between,
     // and it ends should this window go.
     AltimeterLink::Session session(link, this);
+    AltimeterLink::Action action;
+    action.begin(link);
     if (session) {
       Link calls;
       calls.CheckForAlt = [link] { return link->CheckForAlt(); };
       calls.GetSortieSer = [link] { return link->GetSortieSer(); };
       calls.GetSortieBuf = [link](bool* ok) { return link->GetSortieBuf(ok); };
       calls.GetDevID = [link] { return link->GetDevID(); };
-      calls.GetSN = [link] { return link->GetSN(); };
+      calls.GetSN = [link](bool* ok) { return link->GetSN(ok); };
       calls.letEventsRun = [link] { return link && link->letEventsRun(); };
       calls.gone = [link, self] { return !link || !self; };
+      calls.failed = [link, &action] {
+        action.failed(link);
+        return action.stopped();
+      };
       o = FlightSelection::open(geometry_, calls);
     }
   }
   if (!self) return;
   switch (o.result) {
     case Opening::Result::Gone:
+    case Opening::Result::Lost:  // the failure's own message has told the user
       close();
       return;
     case Opening::Result::NotFound:

@@ -29,7 +29,7 @@ Window1* SimBench::freshMainWindow(AlertRecorder& alerts) {
   if (PortSelectWindow* chooser = PortSelectWindow::existing()) chooser->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Whatever port an earlier window saved and this one reopened, it starts with none.
-  w->Serial1()->close();
+  w->link()->closePort();
   w->link()->forgetPort();
   alerts.texts.clear();
   return w;

@@ -30,7 +30,7 @@ bool SimTransport::open() {
 
 bool SimTransport::requestLowLatency() {
   ++lowLatencyRequests;
-  lowLatency = open_ && grantsLowLatency;
+  lowLatency = open_ && !ports_->noLowLatency.contains(name_);
   return lowLatency;
 }
 

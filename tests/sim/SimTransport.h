@@ -24,7 +24,8 @@ class SimPortList : public SerialPortList {
   QString name(int index) const override { return names.value(index); }
 
   QStringList names;
-  QStringList busy;  // listed, but they cannot be opened
+  QStringList busy;          // listed, but they cannot be opened
+  QStringList noLowLatency;  // they refuse the low-latency mode
 
  private:
   SerialPortList* previous_;
@@ -56,9 +57,8 @@ class SimTransport : public SerialTransport {
 
   int lineSettingsApplied = 0;
   int opens = 0;
-  // Low latency: whether the port grants it, how often it was asked for, and whether it is on
-  // now (given back at close).
-  bool grantsLowLatency = true;
+  // Low latency: how often it was asked for, and whether it is on now (given back at close);
+  // the port list says which ports refuse it.
   int lowLatencyRequests = 0;
   bool lowLatency = false;
 
@@ -73,7 +73,7 @@ class SimTransport : public SerialTransport {
   bool open_ = false;
   bool unplugged_ = false;
   bool pullWhileLeaving_ = false;  // the byte just taken goes with the cable before it leaves
-  quint64 session_ = 0;  // bumped on every open and close; bytes in flight from before are dropped
+  quint64 session_ = 0;            // bumped on every open and close; bytes in flight from before are dropped
   QByteArray rx_;
   qint64 lastInNs_ = 0;   // when the host's last byte has crossed to the altimeter
   qint64 lastOutNs_ = 0;  // when the altimeter's last byte has crossed to the host

@@ -45,23 +45,23 @@ BeeperOutcome beeper(AltimeterLink& link, Beeper::Mode mode, qint32 value) {
   const Outcome o = link.exchange(x);
   // The closing byte ends every exchange whose handshake was answered, also one whose bytes did
   // not all go out (a port that went takes nothing more anyway).
-  const bool closes =
-      o == Outcome::Replied || o == Outcome::WrongLength || o == Outcome::NotSent || o == Outcome::MaybeSent;
+  const bool closes = o == Outcome::Replied || o == Outcome::Delivered || o == Outcome::WrongLength ||
+                      o == Outcome::NotSent || o == Outcome::MaybeSent;
   if (!closes) return {failedOrEnded(o)};
   const QByteArray reply = link.rxData();
-  AltimeterLink::Sent closing = AltimeterLink::Sent::Out;
-  if (!link.send(Beeper::kClosingByte, kWaitTicks, &closing)) return {Result::Ended};
-  if (o != Outcome::Replied) {
-    // A read's reply of the wrong length shows its message now; an exchange whose bytes did not
-    // go out has shown its own.
+  // The altimeter takes a write, or plays, only once the closing byte has come; a read whose
+  // closing byte did not go out leaves it waiting for one. An exchange that failed has had its
+  // message already.
+  const bool whole = o == Outcome::Replied || o == Outcome::Delivered;
+  const Outcome closing = link.sendUnanswered(QByteArray(1, char(Beeper::kClosingByte)), kWaitTicks, whole);
+  if (closing == Outcome::Ended) return {Result::Ended};
+  if (!whole) {
+    // A read's reply of the wrong length shows its message now, once the closing byte is out.
     if (o == Outcome::WrongLength && !link.report(LinkBytes::lengthMessage(Beeper::kTag, reply.size())))
       return {Result::Ended};
     return {Result::Failed};
   }
-  // The altimeter takes a write, or plays, only once the closing byte has come; a read whose
-  // closing byte did not go out leaves it waiting for one.
-  if (closing != AltimeterLink::Sent::Out)
-    return {link.report(LinkBytes::kNotFoundMessage) ? Result::Failed : Result::Ended};
+  if (closing != Outcome::Delivered) return {Result::Failed};
   if (mode != Beeper::Mode::Read) return {Result::Done};
   return {Result::Done, qint32(LinkBytes::bigEndian(reply, 1, Beeper::kReplyLength))};
 }
@@ -96,12 +96,12 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
   // off code back.
   AltimeterLink::Session session(&link);
   if (!session) return Result::Refused;
-  const quint64 mark = link.lossMark();
+  // A failure on a port lost during the firing ends it: nothing more can go out.
+  AltimeterLink::Action firing;
+  firing.begin(&link);
   // The output can be on only once its code byte was handed to the port: not when no port was
   // open, the wake-up went unanswered, the port went before the code, or the window went first.
   bool mayBeOn = true;
-  // A failure on a port lost during the firing ends it: nothing more can go out.
-  bool stopped = false;
   {
     // A charge must not fire once the user has closed the window that asked for it: the on
     // exchange ends as soon as the window goes.
@@ -113,23 +113,23 @@ Result testFiring(AltimeterLink& link, const TestFiring::Output& output, QObject
     if (on == Outcome::Ended && asker) return Result::Ended;  // the link itself went
     mayBeOn = code != AltimeterLink::Sent::Not;
     // The window went during the on exchange: whatever became of the code, the off code follows.
-    if (on != Outcome::Ended) stopped = on != Outcome::Replied && link.portLostSince(mark);
+    if (on != Outcome::Ended && on != Outcome::Delivered) firing.failed(&link);
   }
-  if (!stopped) {
+  if (!firing.stopped()) {
     // The window went during the on exchange: the off code at once, in case the on code was out.
     if (asker && !link.tickWait(TestFiring::kOnTicks)) return Result::Ended;
     // Nothing can be on: only the off code that always follows, and no warning.
     const int tries = mayBeOn ? TestFiring::kOffTries : 1;
-    for (int t = 1; t <= tries; ++t) {
+    for (int t = 1; t <= tries && !firing.stopped(); ++t) {
       switch (link.FireOutput(output.offCode)) {
-        case Outcome::Replied:
+        case Outcome::Delivered:
           return Result::Done;
         case Outcome::Ended:
           return Result::Ended;
         default:
+          firing.failed(&link);
           break;
       }
-      if (link.portLostSince(mark)) break;
     }
   }
   if (!mayBeOn) return Result::Failed;

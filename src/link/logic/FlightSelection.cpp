@@ -10,6 +10,12 @@ Geometry thirtyOne() { return {31, {1, 2}}; }
 
 Opening open(const Geometry& g, const Link& link) {
   Opening o;
+  // An exchange failed: true when the opening ends there, as lost.
+  auto lost = [&o, &link] {
+    if (!link.failed()) return false;
+    o.result = Opening::Result::Lost;
+    return true;
+  };
   // One exchange per comparison: a model-1 altimeter is asked once, a model-3 one three times.
   bool present = false;
   for (int code : g.presenceCodes) {
@@ -19,6 +25,8 @@ Opening open(const Geometry& g, const Link& link) {
       present = true;
       break;
     }
+    // Every failure gives 0, which names no model.
+    if (c == 0 && lost()) return o;
   }
   if (!present) {
     o.result = Opening::Result::NotFound;
@@ -30,9 +38,11 @@ Opening open(const Geometry& g, const Link& link) {
   for (int tries = 0; tries < kTries && o.SortieBuffer > kHighestSlot; ++tries) {
     o.SortieSerial = link.GetSortieSer();
     if (link.gone()) return o;
+    if (o.SortieSerial == -1 && lost()) return o;
     bool slotRead = false;
     o.SortieBuffer = link.GetSortieBuf(&slotRead);
     if (link.gone()) return o;
+    if (!slotRead && lost()) return o;
     if (o.SortieSerial == -1 || !slotRead) o.SortieBuffer = kSlotNotRead;
     if (!link.letEventsRun()) return o;
   }
@@ -44,10 +54,13 @@ Opening open(const Geometry& g, const Link& link) {
   // A byte missing from a short identification counts as 0.
   const QByteArray id = link.GetDevID();
   if (link.gone()) return o;
+  if (id.size() != 2 && lost()) return o;
   o.model = LinkBytes::byteAt(id, 1);
   o.firmware = LinkBytes::byteAt(id, 2);
-  o.serialNumber = link.GetSN();
+  bool snRead = false;
+  o.serialNumber = link.GetSN(&snRead);
   if (link.gone()) return o;
+  if (!snRead && lost()) return o;
   o.result = Opening::Result::Ready;
   return o;
 }

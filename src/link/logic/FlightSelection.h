@@ -26,20 +26,25 @@ Geometry sixteen();
 Geometry thirtyOne();
 
 // The exchanges the opening runs, on the link. `gone` tells whether the selection window or the
-// link's owner went while the last of them waited; the opening then stops at once.
+// link's owner went while the last of them waited; the opening then stops at once. `failed` is
+// told of every exchange that failed, and says whether the opening stops there: so it does once
+// the port was lost within it, since every further exchange would fail the same way.
 struct Link {
   std::function<qint32()> CheckForAlt;
   std::function<qint32()> GetSortieSer;
   // The newest slot and whether it was read: a failed read gives 0 like slot 0 does.
   std::function<qint32(bool* ok)> GetSortieBuf;
   std::function<QByteArray()> GetDevID;
-  std::function<qint32()> GetSN;
+  // The serial number and whether it was read: a failed read gives 0 like serial number 0 does.
+  std::function<qint32(bool* ok)> GetSN;
   std::function<bool()> letEventsRun;  // false: stop
   std::function<bool()> gone;
+  std::function<bool()> failed;
 };
 
 struct Opening {
-  enum class Result { Ready, NotFound, NoSlot, Gone };
+  // Lost: an exchange failed on a port lost within the opening; its message was the last word.
+  enum class Result { Ready, NotFound, NoSlot, Lost, Gone };
   Result result = Result::Gone;
   qint32 SortieSerial = -1;
   qint32 SortieBuffer = kSlotNotRead;
@@ -50,6 +55,7 @@ struct Opening {
 // The opening's exchanges, in order: the presence test (one exchange per accepted code, until
 // one matches), up to five tries of the flight count and the newest slot, the identification
 // and the serial number. A try fails when either of its reads fails or the slot lies above 30.
+// The opening stops at the first failed exchange that `failed` says it stops at.
 Opening open(const Geometry& g, const Link& link);
 
 // What Start hands the download: the identification the opening read, and the chosen flight's

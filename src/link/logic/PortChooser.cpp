@@ -4,6 +4,14 @@
 #include "link/logic/SerialPortList.h"
 
 void PortChooser::open(PortOwner& port, const SerialPortList& ports) {
+  // A port lost with its cable is still the one chosen, by its name: the scan finds it again
+  // when it is back, and shows none chosen while it is out.
+  const QString lost = port.lostPortName();
+  if (!lost.isEmpty()) {
+    ThePort = -1;
+    PortName = lost;
+    return;
+  }
   ThePort = port.portChosen() ? port.serPort() : -1;
   if (ThePort >= 0 && ThePort < ports.count()) {
     PortName = ports.name(ThePort);

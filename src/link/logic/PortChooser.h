@@ -19,7 +19,7 @@ class PortChooser {
   QString PortName;  // the chosen port's name, by which a rescan finds it again
 
   // The window's opening: starts from the port chosen now. A port index past the end of the
-  // list (the adapter went) is forgotten at once.
+  // list is forgotten at once; a port lost with its cable is looked for by its name.
   void open(PortOwner& port, const SerialPortList& ports);
 
   struct Buttons {

@@ -15,6 +15,9 @@ class PortOwner {
   // The chosen port's index in the system's list, -1 for none; meaningful only while one is
   // chosen.
   virtual qint32 serPort() const = 0;
+  // The name of the chosen port while it is lost with its device (its index may name another
+  // port now, or none); empty otherwise.
+  virtual QString lostPortName() const { return QString(); }
 
   // Opens entry `index` of the system's list. Opened: it is the chosen port. Not opened: none
   // is chosen, and serPort() keeps the index chosen before, so that opening that port again

@@ -93,13 +93,10 @@ qint32 AltimeterLink::GetSetting(const QString& cmd, qint32 index, qint32 width,
   // altimeter answers stays for the next exchange to drop. The setting holds the value only when
   // both bytes went out; where that cannot be known it counts as not written, since writing the
   // same value again is harmless.
-  Sent high = Sent::Out;
-  Sent low = Sent::Out;
-  if (width == 2 && !send(quint8(v / 256), 3, &high)) return old;
-  if (!send(quint8(v & 255), 3, &low)) return old;
-  const bool written = high == Sent::Out && low == Sent::Out;
-  if (!written && !report(LinkBytes::kNotFoundMessage)) return old;
-  if (ok) *ok = written;
+  QByteArray bytes(1, char(quint8(v & 255)));
+  if (width == 2) bytes.prepend(char(quint8(v / 256)));
+  const Outcome written = sendUnanswered(bytes, 3);
+  if (ok) *ok = written == Outcome::Delivered;
   return old;
 }
 
@@ -111,14 +108,16 @@ QByteArray AltimeterLink::GetVTP() {
     return QByteArray();
   }
   QByteArray reading;
-  const quint64 mark = lossMark();
+  Action action;
+  action.begin(this);
   Exchange volts = ask('v', 2, "GVTPV");
   volts.checkPort = false;
   const Outcome first = exchange(volts);
   if (first == Outcome::Ended) return reading;
   if (first == Outcome::Replied) reading += rx_;
   // A port lost under the first conversation would fail the second the same way.
-  if (first != Outcome::Replied && portLostSince(mark)) return reading;
+  if (first != Outcome::Replied) action.failed(this);
+  if (action.stopped()) return reading;
   // The temperature and pressure are asked for whatever became of the voltage.
   Exchange sensors = ask('r', 5, "GVTPTP");
   sensors.checkPort = false;

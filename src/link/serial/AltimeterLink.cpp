@@ -49,6 +49,7 @@ AltimeterLink::Session::~Session() {
   if (pushedRequester_) link_->requesters_.pop_back();
   if (--link_->depth_ == 0) {
     link_->awake_ = false;
+    link_->reopenFailed_ = false;
     emit link_->idle();
   }
 }
@@ -87,23 +88,28 @@ void AltimeterLink::forgetPort() {
   serPort_ = -1;
 }
 
+void AltimeterLink::closePort() {
+  if (connection_) connection_->close();
+}
+
+QString AltimeterLink::lostPortName() const {
+  return portChosen_ && connection_ && connection_->isLost() ? connection_->openedName() : QString();
+}
+
 // A port lost with its device (the cable pulled) stays chosen by its name; the next
-// conversation opens it again, wherever it is listed now. When it is not there it is a port
-// that cannot be opened, as at start-up.
+// conversation opens it again, wherever it is listed now. While it is not there, each
+// conversation that needs it says so, and the port stays chosen until the user picks another.
 bool AltimeterLink::reopenLost() {
   const int index = connection_->reopen();
   if (index >= 0) {
     serPort_ = index;
     return true;
   }
-  forgetPort();
   MsgBox(kCantOpenMessage);
   return false;
 }
 
-quint64 AltimeterLink::lossMark() const {
-  return (connection_ ? connection_->losses() : 0) + reopenFailures_;
-}
+quint64 AltimeterLink::losses() const { return connection_ ? connection_->losses() : 0; }
 
 // ---- framing
 
@@ -210,14 +216,19 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter, Sent* sent) {
 
 AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
   Q_ASSERT_X(depth_ > 0, "AltimeterLink::wakeUp", "a conversation runs inside a Session");
+  // Nothing of an earlier conversation may pass for this one's answer, also when no try is made.
+  rx_.clear();
   // Within one conversation the port is opened again only once: a cable pulled in the middle
   // of a download leaves the rest of that download to fail as on a silent line.
   if (!awake_ && connection_->isLost()) {
+    // Told once: the conversation's later handshakes find the port still gone.
+    if (reopenFailed_) return Wake::NoPort;
     QPointer<AltimeterLink> self(this);
     const bool reopened = reopenLost();
     if (!stillHere(self)) return Wake::Ended;
     if (!reopened) {
       ++reopenFailures_;  // still gone: lost to whatever action asked
+      reopenFailed_ = true;
       return Wake::NoPort;
     }
   }
@@ -240,6 +251,9 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   if (x.argSent) *x.argSent = Sent::Not;
   Session session(this);
   if (!session) return Outcome::Refused;
+  // The buffer is this exchange's from now on, whatever it sends: a failure hands its caller
+  // only bytes that it received itself.
+  rx_.clear();
   if (x.checkPort && !portChosen())
     return report(LinkBytes::kNoPortMessage) ? Outcome::NoPort : Outcome::Ended;
   switch (wakeUp(x.handshakeWait)) {
@@ -269,13 +283,7 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
   };
   if (!sendEach(x.command, x.commandWait, nullptr) || !sendEach(x.args, x.argWait, x.argSent))
     return Outcome::Ended;
-  if (x.replyLength < 0) {
-    if (allOut) return Outcome::Replied;
-    // Nothing comes back to say what the altimeter heard: the port that went under the exchange
-    // is the failure, told as a disconnected altimeter.
-    if (x.reportNotFound && !report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
-    return last == Sent::Not ? Outcome::NotSent : Outcome::MaybeSent;
-  }
+  if (x.replyLength < 0) return delivery(allOut, last, x.reportNotFound);
   if (!poll()) return Outcome::Ended;
   // The reply must be whole by now: no further waiting, and a reply of another length is not
   // used in part.
@@ -284,4 +292,23 @@ AltimeterLink::Outcome AltimeterLink::exchange(const Exchange& x) {
     return Outcome::WrongLength;
   }
   return Outcome::Replied;
+}
+
+AltimeterLink::Outcome AltimeterLink::delivery(bool allOut, Sent last, bool reportLoss) {
+  if (allOut) return Outcome::Delivered;
+  // Nothing comes back to say what the altimeter heard: the port that went under the bytes is
+  // the failure, told as a disconnected altimeter.
+  if (reportLoss && !report(LinkBytes::kNotFoundMessage)) return Outcome::Ended;
+  return last == Sent::Not ? Outcome::NotSent : Outcome::MaybeSent;
+}
+
+AltimeterLink::Outcome AltimeterLink::sendUnanswered(const QByteArray& bytes, int ticksAfter,
+                                                     bool reportLoss) {
+  bool allOut = true;
+  Sent last = Sent::Out;
+  for (char c : bytes) {
+    if (!send(quint8(c), ticksAfter, &last)) return Outcome::Ended;
+    allOut = allOut && last == Sent::Out;
+  }
+  return delivery(allOut, last, reportLoss);
 }

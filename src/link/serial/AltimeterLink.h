@@ -14,14 +14,19 @@
 //
 // A port whose device went (the cable was pulled, the line hung up) is closed at once by the
 // connection. The conversation in progress then finds a line that carries nothing: its
-// handshakes go unanswered and its replies missing, with their usual messages. The next
-// conversation first opens the port again by its name, so that a cable plugged back in works as
-// before.
+// handshakes go unanswered and its replies missing, with their usual messages. The port stays
+// chosen by its name until the user chooses another: the next conversation first opens it
+// again by that name, so that a cable plugged back in works as before, and when it is still
+// out that conversation fails with "Can't open selected serial port" and the next one tries
+// again.
 //
 // What reached the altimeter is what the link reports: a byte counts as sent only when the port
-// took it and it left while the port stayed open and the same (Sent::Out). An exchange that
-// sends bytes the altimeter does not answer (a test firing, the beeper's write) succeeds only
-// when all of them went out; a setting counts as written back only when its value bytes did.
+// took it and it left while the port stayed open and the same (Sent::Out). Bytes that the
+// altimeter does not answer (a test firing, the beeper's write, a setting's write-back) count as
+// delivered only when all of them went out; one function decides that for every caller.
+//
+// Only the link opens, closes and reopens the port; its owner hands it the connection and
+// reads the port state from it.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -43,15 +48,19 @@ class AltimeterLink : public QObject, public PortOwner {
   explicit AltimeterLink(QObject* owner);
   ~AltimeterLink() override;
   void setConnection(SerialConnection* connection) { connection_ = connection; }
-  SerialConnection* connection() const { return connection_; }
+  // For reading only: the port is opened and closed through the link.
+  const SerialConnection* connection() const { return connection_; }
 
   // ---- the port state, recorded from what became of the port: opened, not opened, or lost
-  // with its device and not found again when the next conversation opens it by its name
+  // with its device (still chosen by its name, to be opened again by the next conversation)
   bool portChosen() const override { return portChosen_; }
   qint32 serPort() const override { return serPort_; }
+  QString lostPortName() const override;
   bool openPort(int index) override;
   void dropPort() override { portChosen_ = false; }
   void forgetPort() override;
+  // Closes the connection (the main window's close); the port state stays as it is.
+  void closePort();
 
   // ---- one exchange at a time
   //
@@ -94,7 +103,8 @@ class AltimeterLink : public QObject, public PortOwner {
   // The wake-up handshake: up to 102 tries, each a discard, the byte 13 and a wait of
   // `waitTicks`; answered when a try leaves exactly the one byte "*". Shows no message of its
   // own. The first handshake of a conversation on a lost port opens it again first: NoPort when
-  // that failed (told already, and no port is chosen any more).
+  // that failed (told already; the port stays chosen by its name). A conversation tries that
+  // once: its later handshakes on the port still lost give NoPort with no further message.
   Wake wakeUp(int waitTicks);
   // Flush, poll, and empty the receive buffer.
   bool discardInput();
@@ -127,31 +137,37 @@ class AltimeterLink : public QObject, public PortOwner {
   // ---- the port lost within one action
   //
   // Every loss of the port counts: its device going (the cable pulled, the line hung up) and a
-  // lost port that could not be opened again. An action of a window (a reading, an update, a
-  // beeper exchange, a test) takes lossMark() as it begins. Once one of its exchanges failed and
-  // portLostSince() that mark, the action stops at that failure and begins no further exchange:
-  // each would only fail the same way, with a message of its own. (On a lost port an exchange
-  // fails at once, so the first one after the loss is that failure.)
-  quint64 lossMark() const;
-  bool portLostSince(quint64 mark) const { return lossMark() != mark; }
-  // One such action of a window, kept by the window between its exchanges.
+  // lost port that could not be opened again. An action (a window's reading, update, beeper
+  // exchange or test, a menu command, a selection window's opening) keeps an Action from its
+  // beginning. Once one of its exchanges failed and the port was lost since it began, the action
+  // stops at that failure and begins no further exchange: each would only fail the same way,
+  // with a message of its own. (On a lost port an exchange fails at once, so the first one after
+  // the loss is that failure.)
   class Action {
    public:
     void begin(const AltimeterLink* link) {
-      mark_ = link ? link->lossMark() : 0;
+      losses_ = link ? link->losses() : 0;
+      notOpened_ = link ? link->reopenFailures_ : 0;
       stopped_ = false;
+      portNotOpened_ = false;
     }
     // An exchange of the action failed: it stops when the port was lost since it began (or the
     // link has gone).
     void failed(const AltimeterLink* link) {
-      if (!link || link->portLostSince(mark_)) stopped_ = true;
+      if (!link || link->losses() != losses_ || link->reopenFailures_ != notOpened_) stopped_ = true;
+      if (link && link->reopenFailures_ != notOpened_) portNotOpened_ = true;
     }
     // No further exchange is to be begun.
     bool stopped() const { return stopped_; }
+    // It stopped because the lost port could not be opened again: "Can't open selected serial
+    // port" was its one message, and nothing more is to be told of it.
+    bool portNotOpened() const { return portNotOpened_; }
 
    private:
-    quint64 mark_ = 0;
+    quint64 losses_ = 0;
+    quint64 notOpened_ = 0;
     bool stopped_ = false;
+    bool portNotOpened_ = false;
   };
 
   // ---- the exchange
@@ -173,20 +189,26 @@ class AltimeterLink : public QObject, public PortOwner {
     Sent* argSent = nullptr;
   };
   enum class Outcome {
-    Replied,  // the reply came whole; for an exchange without a reply: every byte went out
+    Replied,  // the reply came whole
     Refused,
     NoPort,
     NoAnswer,
     WrongLength,
-    // An exchange without a reply whose bytes did not all go out (the port went under it):
-    NotSent,    // its last byte never left
-    MaybeSent,  // its last byte was taken by the port, but not every byte could be seen to leave
+    // What became of bytes that get no reply:
+    Delivered,  // every one went out
+    NotSent,    // not all went out (the port went under them), and the last never left
+    MaybeSent,  // not all could be seen to leave, and the last was taken by the port
     Ended,
   };
-  // Runs one exchange and shows the message of its failure (as far as asked): an exchange
-  // without a reply that did not go out whole shows "Altimeter not found, did you disconnect
-  // it?". After Replied the receive buffer holds exactly the reply.
+  // Runs one exchange and shows the message of its failure (as far as asked). The receive
+  // buffer is emptied as the exchange begins, so it never holds bytes of an earlier one; after
+  // Replied it holds exactly the reply. An exchange without a reply ends as sendUnanswered()
+  // does.
   Outcome exchange(const Exchange& x);
+  // Sends bytes that get no reply, each followed by a wait of `ticksAfter`: Delivered when every
+  // one went out, otherwise NotSent or MaybeSent after "Altimeter not found, did you disconnect
+  // it?" (when `report`); Ended when the conversation has to end.
+  Outcome sendUnanswered(const QByteArray& bytes, int ticksAfter, bool report = true);
 
   // ---- the exchanges
   //
@@ -204,7 +226,7 @@ class AltimeterLink : public QObject, public PortOwner {
   QByteArray GetVTP();
   // `ok`, when given, tells a failed reading, which also gives 0, from a reading of 0.
   qint32 GetVolts(bool* ok = nullptr);
-  // Replied when the letter and the code went out after an answered handshake (nothing comes
+  // Delivered when the letter and the code went out after an answered handshake (nothing comes
   // back to confirm it); MaybeSent when the code was taken by the port but could not be seen to
   // leave, so that the altimeter may have had it. `codeSent`, when given, says what became of
   // the code byte, also when the exchange was ended on the way.
@@ -222,8 +244,13 @@ class AltimeterLink : public QObject, public PortOwner {
   // After a wait: false when the exchange has to end.
   static bool stillHere(const QPointer<AltimeterLink>& self) { return self && self->alive(); }
   qint64 readValue(const Exchange& x, qint64 failure, bool* ok = nullptr);
-  // Opens the lost port again by its name; false when it could not, told and none chosen.
+  // Opens the lost port again by its name; false when it could not (told, and the port stays
+  // chosen by its name).
   bool reopenLost();
+  // The losses of the port with its device.
+  quint64 losses() const;
+  // Bytes that get no reply: `allOut` when every one went out, `last` what became of the last.
+  Outcome delivery(bool allOut, Sent last, bool report);
 
   SerialConnection* connection_ = nullptr;
   QElapsedTimer sinceSend_;  // since the last byte was sent
@@ -232,10 +259,11 @@ class AltimeterLink : public QObject, public PortOwner {
   qint32 serPort_ = -1;
   QPointer<QObject> owner_;
   std::vector<QPointer<QObject>> requesters_;
-  int depth_ = 0;           // sessions held
-  int level_ = 0;           // the event-loop level at which the outermost session began
-  int waiting_ = 0;         // waits in progress, during which no new session may begin
-  bool awake_ = false;      // a handshake has begun in the sessions now held
-  quint64 generation_ = 0;  // the connection's generation at that handshake
+  int depth_ = 0;               // sessions held
+  int level_ = 0;               // the event-loop level at which the outermost session began
+  int waiting_ = 0;             // waits in progress, during which no new session may begin
+  bool awake_ = false;          // a handshake has begun in the sessions now held
+  bool reopenFailed_ = false;   // the sessions now held could not open the lost port again
+  quint64 generation_ = 0;      // the connection's generation at that handshake
   quint64 reopenFailures_ = 0;  // lost ports that could not be opened again
 };

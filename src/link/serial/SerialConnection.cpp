@@ -53,10 +53,11 @@ bool SerialConnection::openPort(int portIndex) {
 
 int SerialConnection::reopen() {
   const QString name = openedName();
+  if (name.isEmpty()) return -1;
   const int index = SerialPorts::system().lastIndexOf(name);
-  if (name.isEmpty() || index < 0 || !openPort(index)) {
-    close();
-    return -1;
-  }
-  return index;
+  if (index >= 0 && openPort(index)) return index;
+  // Still out: the port stays closed and lost, under its name, for the next try.
+  transport_->close();
+  lost_ = true;
+  return -1;
 }

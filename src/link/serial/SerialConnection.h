@@ -14,6 +14,7 @@ class SerialConnection : public QObject {
   ~SerialConnection() override;
 
   SerialTransport& transport() { return *transport_; }
+  const SerialTransport& transport() const { return *transport_; }
   // Open and usable: not closed, and not lost with its device.
   bool isOpen() const { return !lost_ && transport_->isOpen(); }
   // The device went (the cable was pulled): the port is closed, so that nothing waits on a
@@ -36,7 +37,8 @@ class SerialConnection : public QObject {
   // index outside the list is a failed open.
   bool openPort(int portIndex);
   // Opens the lost port again by its name, at the last entry of the system's list that bears
-  // it: its index, or -1 when no such port is listed or it does not open.
+  // it: its index, or -1 when no such port is listed or it does not open, and the port stays
+  // lost under its name.
   int reopen();
 
  signals:
