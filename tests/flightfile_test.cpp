@@ -162,7 +162,7 @@ class FlightFileTest : public QObject {
   void panelTextsOfAFlightRead() {
     FlightRecord r;
     QVERIFY(readBytes(golden(3), r).loaded);
-    StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, false);
+    StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r);
     QCOMPARE(p.model, QStringLiteral("TRQX"));
     QCOMPARE(p.serialNumber, QStringLiteral("65535"));
     QCOMPARE(p.apogee, QStringLiteral("12345' AGL"));
@@ -176,7 +176,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(p.maxIM, QStringLiteral("--"));
 
     QVERIFY(readBytes(golden(1), r).loaded);
-    p = StatisticsPanel::ofFlightRead(r, true);
+    p = StatisticsPanel::ofFlightRead(r);
     QCOMPARE(p.model, QStringLiteral("Wisp"));
     QCOMPARE(p.apogee, QStringLiteral("PWRLOSS"));
     QCOMPARE(p.ground, QStringLiteral("5280' MSL"));
@@ -300,7 +300,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(r.NumSamps, 6);
     QCOMPARE(r.AltData[1], 100);
     QCOMPARE(r.AltData[3], 12345);
-    QCOMPARE(StatisticsPanel::ofFlightRead(r, false).apogee, apogeeText);
+    QCOMPARE(StatisticsPanel::ofFlightRead(r).apogee, apogeeText);
   }
 
   void lineEnds_data() {
