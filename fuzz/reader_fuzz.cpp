@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.open(QIODevice::ReadWrite);
     FlightFile::Texts t;
     t.comment = res.comment;
-    t.apogeeText = res.powerLoss ? QStringLiteral("PWRLOSS") : QStringLiteral("1' AGL");
+    t.apogeeText = record->PowerLoss ? QStringLiteral("PWRLOSS") : QStringLiteral("1' AGL");
     FlightFile::write(out, *record, t);
     out.seek(0);
     static FlightRecord* againRecord = new FlightRecord;

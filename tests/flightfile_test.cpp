@@ -128,7 +128,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(res.comment, QString(f.texts.comment)
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                               .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    QCOMPARE(res.powerLoss, model == 1);
+    QCOMPARE(r.PowerLoss, model == 1);
     const FlightRecord& w = f.record;
     QCOMPARE(r.DeviceID, model);
     QCOMPARE(r.FirmRev, w.FirmRev);
@@ -226,7 +226,7 @@ class FlightFileTest : public QObject {
         {"Ground", r.Ground},           {"DrogueFired", r.DrogueFired},   {"MainFired", r.MainFired},
         {"ApogeeDelay", r.ApogeeDelay}, {"MainSetting", r.MainSetting},   {"MaxIDrogue", r.MaxIDrogue}};
     QCOMPARE(got.at(field), value);
-    QCOMPARE(res.powerLoss, to.contains("pwrloss"));
+    QCOMPARE(r.PowerLoss, to.contains("pwrloss"));
   }
 
   void sampleValues_data() {

@@ -218,9 +218,8 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   {
     const qsizetype at = findIgnoringCase(line, "gee:");
     const QByteArrayView after = at >= 0 ? line.sliced(at + 4) : QByteArrayView();
-    result.powerLoss = after.size() >= 8 && qstrnicmp(after.data(), " PWRLOSS", 8) == 0;
-    r.PowerLoss = result.powerLoss;
-    r.Apogee = result.powerLoss ? 0 : toInt(headerValue(line, "gee:", Ends::BeforeApostrophe));
+    r.PowerLoss = after.size() >= 8 && qstrnicmp(after.data(), " PWRLOSS", 8) == 0;
+    r.Apogee = r.PowerLoss ? 0 : toInt(headerValue(line, "gee:", Ends::BeforeApostrophe));
   }
   lines.next(line);
   r.Ground = toInt(headerValue(line, "ion:", Ends::BeforeApostrophe));
