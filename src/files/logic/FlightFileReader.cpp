@@ -201,9 +201,13 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   // The model line.
   lines.next(line);
   if (line.startsWith(QByteArrayView(kBom))) line = line.sliced(3);
+  // The model lines differ from one another, so at most one of them matches.
   r.DeviceID = 0;
-  for (int code : {3, 2, 1}) {
-    if (equalsIgnoringCase(line, modelLine(code).constData())) r.DeviceID = code;
+  for (int code : Models::codes()) {
+    if (equalsIgnoringCase(line, modelLine(code).constData())) {
+      r.DeviceID = code;
+      break;
+    }
   }
   if (r.DeviceID == 0) return result;
   const int model = r.DeviceID;
