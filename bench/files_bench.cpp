@@ -151,10 +151,10 @@ int main(int argc, char** argv) {
       [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        const FlightFile::ReadResult res = FlightFile::read(f, into);
-        FlightSeries::powerLossCut(into, res.powerLoss);
+        FlightFile::read(f, into);
+        FlightSeries::powerLossCut(into);
         FlightSeries::deriveSeries(into);
-        (void)StatisticsPanel::ofFlightRead(into, res.powerLoss);
+        (void)StatisticsPanel::ofFlightRead(into);
       },
       minimal);
   const auto [readerAlone, minimal2] = medianMs(

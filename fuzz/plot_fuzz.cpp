@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.auxSeries = AuxSeries((flags >> 3) % 3);
   c.fahrenheit = flags & 0x20;
   c.plotNegAlts = flags & 0x40;
-  c.powerLoss = flags & 0x80;
+  f.PowerLoss = flags & 0x80;
   // The rest of the bytes, repeated, are the samples.
   if (in.n >= 4) {
     const size_t words = in.n / 4;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RawRowFormat rf;
   rf.deviceId = f.DeviceID;
   rf.fahrenheit = c.fahrenheit;
-  rf.plainTemperatures = c.powerLoss;
+  rf.plainTemperatures = f.PowerLoss;
   for (int col = 0; col < 4; ++col)
     rawDataCell(kSampleCapacity - 1, {f.AltData[0], f.TempData[0], f.VoltData[0]}, rf, col);
   return 0;

@@ -21,15 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FlightFile::ReadResult res = FlightFile::read(in, *record);
   if (res.loaded) {
     if (record->NumSamps < 0 || record->NumSamps > kSampleCapacity) __builtin_trap();
-    FlightSeries::powerLossCut(*record, res.powerLoss);
+    FlightSeries::powerLossCut(*record);
     FlightSeries::deriveSeries(*record);
-    StatisticsPanel::ofFlightRead(*record, res.powerLoss);
+    StatisticsPanel::ofFlightRead(*record);
     // What was read writes back and reads again to the same count.
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     FlightFile::Texts t;
     t.comment = res.comment;
-    t.apogeeText = res.powerLoss ? QStringLiteral("PWRLOSS") : QStringLiteral("1' AGL");
+    t.apogeeText = record->PowerLoss ? QStringLiteral("PWRLOSS") : QStringLiteral("1' AGL");
     FlightFile::write(out, *record, t);
     out.seek(0);
     static FlightRecord* againRecord = new FlightRecord;

@@ -236,6 +236,22 @@ class FlightSelectTest : public QObject, MainWindowOnSim {
     verifyNothingStarted();
   }
 
+  // The 16-slot window's presence test accepts every model, asked 1, 2, 3: an altimeter that
+  // answers 1 or 2 is let through at the exchange that asks for its code.
+  void sixteenSlotWindowAcceptsEveryModel_data() {
+    QTest::addColumn<int>("model");
+    QTest::newRow("Wisp") << 1;
+    QTest::newRow("TR300") << 2;
+  }
+  void sixteenSlotWindowAcceptsEveryModel() {
+    QFETCH(int, model);
+    useAltimeter(model);
+    FlightSelectWindow* s = open(16);
+    QVERIFY(s);
+    QCOMPARE(bench->sim.received(), repeat("\ri", model) + "\rf\rg\ri\rs");
+    s->CancelData()->click();
+  }
+
   // Tries of the flight count and the newest slot: a failed read of either fails the try.
   void openingRetries_data() {
     QTest::addColumn<Setup>("setup");

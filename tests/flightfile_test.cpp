@@ -128,7 +128,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(res.comment, QString(f.texts.comment)
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                               .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    QCOMPARE(res.powerLoss, model == 1);
+    QCOMPARE(r.PowerLoss, model == 1);
     const FlightRecord& w = f.record;
     QCOMPARE(r.DeviceID, model);
     QCOMPARE(r.FirmRev, w.FirmRev);
@@ -162,7 +162,7 @@ class FlightFileTest : public QObject {
   void panelTextsOfAFlightRead() {
     FlightRecord r;
     QVERIFY(readBytes(golden(3), r).loaded);
-    StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, false);
+    StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r);
     QCOMPARE(p.model, QStringLiteral("TRQX"));
     QCOMPARE(p.serialNumber, QStringLiteral("65535"));
     QCOMPARE(p.apogee, QStringLiteral("12345' AGL"));
@@ -176,7 +176,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(p.maxIM, QStringLiteral("--"));
 
     QVERIFY(readBytes(golden(1), r).loaded);
-    p = StatisticsPanel::ofFlightRead(r, true);
+    p = StatisticsPanel::ofFlightRead(r);
     QCOMPARE(p.model, QStringLiteral("Wisp"));
     QCOMPARE(p.apogee, QStringLiteral("PWRLOSS"));
     QCOMPARE(p.ground, QStringLiteral("5280' MSL"));
@@ -226,7 +226,7 @@ class FlightFileTest : public QObject {
         {"Ground", r.Ground},           {"DrogueFired", r.DrogueFired},   {"MainFired", r.MainFired},
         {"ApogeeDelay", r.ApogeeDelay}, {"MainSetting", r.MainSetting},   {"MaxIDrogue", r.MaxIDrogue}};
     QCOMPARE(got.at(field), value);
-    QCOMPARE(res.powerLoss, to.contains("pwrloss"));
+    QCOMPARE(r.PowerLoss, to.contains("pwrloss"));
   }
 
   void sampleValues_data() {
@@ -300,7 +300,7 @@ class FlightFileTest : public QObject {
     QCOMPARE(r.NumSamps, 6);
     QCOMPARE(r.AltData[1], 100);
     QCOMPARE(r.AltData[3], 12345);
-    QCOMPARE(StatisticsPanel::ofFlightRead(r, false).apogee, apogeeText);
+    QCOMPARE(StatisticsPanel::ofFlightRead(r).apogee, apogeeText);
   }
 
   void lineEnds_data() {

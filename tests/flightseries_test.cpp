@@ -66,8 +66,9 @@ class FlightSeriesTest : public QObject {
       r.AltData[markerAt] = -1;
       r.VoltData[markerAt] = markerVolts;
     }
+    r.PowerLoss = powerLoss;
     const FlightRecord before = r;
-    QCOMPARE(FlightSeries::powerLossCut(r, powerLoss), powerLoss);
+    QCOMPARE(FlightSeries::powerLossCut(r), powerLoss);
     QCOMPARE(r.NumSamps, expected);
     for (int i = 0; i < kSampleCapacity; ++i) {  // no sample is touched
       QCOMPARE(r.AltData[i], before.AltData[i]);
@@ -81,14 +82,16 @@ class FlightSeriesTest : public QObject {
       r.AltData[at] = -1;
       r.VoltData[at] = 255;
     }
-    FlightSeries::powerLossCut(r, true);
+    r.PowerLoss = true;
+    FlightSeries::powerLossCut(r);
     QCOMPARE(r.NumSamps, 101);
   }
 
   void countBeyondTheArraysIsHeld() {
     FlightRecord r = flight(kSampleCapacity, [](int i) { return i % 500; });
     r.NumSamps = 1'000'000;
-    FlightSeries::powerLossCut(r, true);  // scans only what the arrays hold, up to the limit
+    r.PowerLoss = true;
+    FlightSeries::powerLossCut(r);  // scans only what the arrays hold, up to the limit
     QCOMPARE(r.NumSamps, 8000);
     r.NumSamps = 1'000'000;
     FlightSeries::deriveSeries(r);  // derives the 23001 samples held, writes nothing past them

@@ -106,9 +106,8 @@ class ReportTest : public QObject {
 
   void aPowerLossFlightShowsItAndTheSamplesDrawn() {
     f.FlightNumber = 0;
-    ReportInputs in = inputs();
-    in.choices.powerLoss = true;
-    const auto s = record(f, in);
+    f.PowerLoss = true;
+    const auto s = record(f, inputs());
     // The flight number 0 has no significant digit.
     QCOMPARE(statistics(*s), (QStringList{"PWRLOSS", "1234'MSL", "398", "500'AGL", "1 SEC"}));
     QCOMPARE(f.NumSamps, 400);
@@ -270,9 +269,8 @@ class ReportTest : public QObject {
     QFETCH(bool, powerLoss);
     QFETCH(QString, top);
     f.Apogee = apogee;
-    ReportInputs in = inputs();
-    in.choices.powerLoss = powerLoss;
-    const auto s = record(f, in);
+    f.PowerLoss = powerLoss;
+    const auto s = record(f, inputs());
     QCOMPARE(altitudeLabels(*s).last(), top);
   }
 
@@ -321,9 +319,8 @@ class ReportTest : public QObject {
     f.DeviceID = model;
     f.DrogueFired = drogue;
     f.MainFired = kNotFired;
-    ReportInputs in = inputs();
-    in.choices.powerLoss = powerLoss;
-    const auto s = record(f, in);
+    f.PowerLoss = powerLoss;
+    const auto s = record(f, inputs());
     const RecordingSurface::Text* d = s->find(QStringLiteral("D"));
     QCOMPARE(d != nullptr, marked);
     if (d) {

@@ -94,7 +94,7 @@ class StatisticsPanelTest : public QObject {
     r.FlightNumber = 7;
     r.MaxIDrogue = 255;
     r.MaxIMain = 12;
-    StatisticsPanel::ReportTexts t = StatisticsPanel::ofReport(r, false, 990);
+    StatisticsPanel::ReportTexts t = StatisticsPanel::ofReport(r, 990);
     const QStringList model1 = {"1502'AGL", "-20'MSL", "990", "N/A", "N/A", "7"};
     for (int i = 0; i < 6; ++i) QCOMPARE(t.rows[i], model1[i]);
     QCOMPARE(t.model, QStringLiteral("Wisp"));
@@ -102,7 +102,8 @@ class StatisticsPanelTest : public QObject {
     QCOMPARE(t.maxIM, QStringLiteral("12A"));
 
     r.DeviceID = 9;  // outside the table: no name, and the header's settings are shown
-    t = StatisticsPanel::ofReport(r, true, 990);
+    r.PowerLoss = true;
+    t = StatisticsPanel::ofReport(r, 990);
     QCOMPARE(t.rows[0], QStringLiteral("PWRLOSS"));
     QCOMPARE(t.rows[3], QStringLiteral("500'AGL"));
     QCOMPARE(t.rows[4], QStringLiteral("2 SEC"));

@@ -30,7 +30,6 @@ PlotChoices choicesOf(Window1& w) {
                                                      : AuxSeries::Voltage;
   c.fahrenheit = w.Prefs.Farenheit;
   c.plotNegAlts = w.Prefs.PlotNegAlts;
-  c.powerLoss = w.PowerLoss;
   return c;
 }
 

@@ -54,11 +54,11 @@ ModelLabels modelLabels(int deviceId, qint32 apogeeDelay, qint32 mainSetting) {
   return l;
 }
 
-Texts ofFlightRead(const FlightRecord& r, bool powerLoss) {
+Texts ofFlightRead(const FlightRecord& r) {
   Texts p;
   p.model = Models::name(r.DeviceID);
   p.serialNumber = QString::number(r.SerialNumber);
-  p.apogee = apogeeText(powerLoss, r.Apogee);
+  p.apogee = apogeeText(r.PowerLoss, r.Apogee);
   p.flightNumber = QString::number(r.FlightNumber);
   p.ground = Format(r.Ground, QStringLiteral("-####0")) + QStringLiteral("' MSL");
   p.numSamps = Format(r.NumSamps, QStringLiteral("####0"));
@@ -74,10 +74,10 @@ Texts ofFlightRead(const FlightRecord& r, bool powerLoss) {
   return p;
 }
 
-ReportTexts ofReport(const FlightRecord& r, bool powerLoss, qint32 drawnSamples) {
+ReportTexts ofReport(const FlightRecord& r, qint32 drawnSamples) {
   ReportTexts t;
   const bool outputs = Models::headerHasDeployment(r.DeviceID);
-  t.rows[0] = powerLoss ? kPowerLoss : Format(r.Apogee, QStringLiteral("#####0")) + QStringLiteral("'AGL");
+  t.rows[0] = r.PowerLoss ? kPowerLoss : Format(r.Apogee, QStringLiteral("#####0")) + QStringLiteral("'AGL");
   t.rows[1] = Format(r.Ground, QStringLiteral("-####0")) + QStringLiteral("'MSL");
   t.rows[2] = Format(drawnSamples, QStringLiteral("#####"));
   t.rows[3] =

@@ -42,7 +42,7 @@ struct Texts {
   bool showCurrents = false;  // the firing-current labels are shown, with these texts
   QString maxID, maxIM;
 };
-Texts ofFlightRead(const FlightRecord& r, bool powerLoss);
+Texts ofFlightRead(const FlightRecord& r);
 
 // ---- the printed report's statistics: apogee, ground elevation, samples drawn, main deploy,
 // apogee delay and flight number, in the report's own short forms ("'AGL", "'MSL"); the
@@ -52,6 +52,6 @@ struct ReportTexts {
   QString model;
   QString maxID, maxIM;
 };
-ReportTexts ofReport(const FlightRecord& r, bool powerLoss, qint32 drawnSamples);
+ReportTexts ofReport(const FlightRecord& r, qint32 drawnSamples);
 
 }  // namespace StatisticsPanel

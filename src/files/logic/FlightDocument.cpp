@@ -28,7 +28,7 @@ QString commentCutMessage() {
 void showFlightRead(FlightView& view, const FlightRecord& read, const FlightFile::ReadResult& res) {
   FlightRecord& r = view.flight();
   r = read;
-  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r, r.PowerLoss);
+  StatisticsPanel::Texts p = StatisticsPanel::ofFlightRead(r);
   view.setLabel(Label::Apogee, p.apogee);
   view.setComment(res.comment);
   if (p.showCurrents)
@@ -37,7 +37,7 @@ void showFlightRead(FlightView& view, const FlightRecord& read, const FlightFile
     view.hideCurrents();
   LoadedFlight::show(view, true);
 
-  p = StatisticsPanel::ofFlightRead(r, r.PowerLoss);  // the count after the cut
+  p = StatisticsPanel::ofFlightRead(r);  // the count after the cut
   r.GotData = true;
   view.document().read();
   view.setLabel(Label::Ground, p.ground);

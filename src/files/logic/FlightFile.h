@@ -50,14 +50,14 @@ inline constexpr qsizetype kCommentLimit = 256 * 1024;
 
 struct ReadResult {
   bool loaded = false;      // false: the file is refused ("File corrupt or not supported format")
-  bool powerLoss = false;   // the apogee line read "PWRLOSS"
   bool commentCut = false;  // the comment was longer than kCommentLimit; only its start is kept
   QString comment;
 };
 
 // Reads a flight file into r. Start r as a copy of the record the file replaces: fields a
 // file of this model does not carry keep their values, and only samples 0 to NumSamps - 1
-// are written. When the file is refused, r is left partly written and must be discarded.
+// are written; an apogee line that reads "PWRLOSS" sets r.PowerLoss, any other clears it.
+// When the file is refused, r is left partly written and must be discarded.
 // A file is refused when its first line is not a model line, when it ends before its data
 // header, and when its sample count is negative or beyond the sample arrays.
 ReadResult read(QIODevice& in, FlightRecord& r);

@@ -201,9 +201,13 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   // The model line.
   lines.next(line);
   if (line.startsWith(QByteArrayView(kBom))) line = line.sliced(3);
+  // The model lines differ from one another, so at most one of them matches.
   r.DeviceID = 0;
-  for (int code : {3, 2, 1}) {
-    if (equalsIgnoringCase(line, modelLine(code).constData())) r.DeviceID = code;
+  for (int code : Models::codes()) {
+    if (equalsIgnoringCase(line, modelLine(code).constData())) {
+      r.DeviceID = code;
+      break;
+    }
   }
   if (r.DeviceID == 0) return result;
   const int model = r.DeviceID;
@@ -218,9 +222,8 @@ ReadResult read(QIODevice& in, FlightRecord& r) {
   {
     const qsizetype at = findIgnoringCase(line, "gee:");
     const QByteArrayView after = at >= 0 ? line.sliced(at + 4) : QByteArrayView();
-    result.powerLoss = after.size() >= 8 && qstrnicmp(after.data(), " PWRLOSS", 8) == 0;
-    r.PowerLoss = result.powerLoss;
-    r.Apogee = result.powerLoss ? 0 : toInt(headerValue(line, "gee:", Ends::BeforeApostrophe));
+    r.PowerLoss = after.size() >= 8 && qstrnicmp(after.data(), " PWRLOSS", 8) == 0;
+    r.Apogee = r.PowerLoss ? 0 : toInt(headerValue(line, "gee:", Ends::BeforeApostrophe));
   }
   lines.next(line);
   r.Ground = toInt(headerValue(line, "ion:", Ends::BeforeApostrophe));

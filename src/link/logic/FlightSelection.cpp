@@ -1,12 +1,27 @@
 #include "link/logic/FlightSelection.h"
 
 #include "app/logic/Format.h"
+#include "app/logic/Models.h"
 #include "link/logic/LinkBytes.h"
 
 namespace FlightSelection {
 
-Geometry sixteen() { return {16, {1, 2, 3}}; }
-Geometry thirtyOne() { return {31, {1, 2}}; }
+namespace {
+
+// A window's presence test accepts the models whose flight memory has at least the window's
+// slots, asked in the order of the model table: 1, 2, 3 on the 16-slot window, 1, 2 on the
+// 31-slot one.
+Geometry withSlots(int slotCount) {
+  Geometry g{slotCount, {}};
+  for (int code : Models::codes())
+    if (Models::flightSlots(code) >= slotCount) g.presenceCodes << code;
+  return g;
+}
+
+}  // namespace
+
+Geometry sixteen() { return withSlots(16); }
+Geometry thirtyOne() { return withSlots(31); }
 
 Opening open(const Geometry& g, const Link& link) {
   Opening o;

@@ -67,8 +67,8 @@ void wideMeans(const std::vector<qint32>& w, SampleArray<float>& s, int first, i
 int powerLossScanLimit(int deviceId) { return Models::of(deviceId).powerLossScanLimit; }
 int powerLossMarkerVolts(int deviceId) { return Models::of(deviceId).powerLossMarkerVolts; }
 
-bool powerLossCut(FlightRecord& r, bool powerLoss) {
-  if (!powerLoss) return false;
+bool powerLossCut(FlightRecord& r) {
+  if (!r.PowerLoss) return false;
   const int limit = powerLossScanLimit(r.DeviceID);
   const int reach = std::min(limit, heldCount(r));
   const qint32 volts = powerLossMarkerVolts(r.DeviceID);

@@ -16,14 +16,14 @@ int powerLossScanLimit(int deviceId);
 // The battery value of the end marker: 445 on model 1, 255 on every other code.
 int powerLossMarkerVolts(int deviceId);
 
-// The power-loss cut. Does nothing when powerLoss is false. Otherwise looks for the end
-// marker (altitude -1 with the marker's battery value) among samples 0 to
-// min(scan limit, NumSamps) - 1 and, when found, sets NumSamps to its index + 1 so the marker
-// stays the last sample; a marker beyond the limit is never looked at. Without a marker in
-// reach NumSamps becomes min(NumSamps, scan limit): the count never grows beyond the samples
-// the caller actually holds. Returns powerLoss, i.e. whether the caller should show the
+// The power-loss cut. Does nothing unless the flight ended by power loss (r.PowerLoss).
+// Otherwise looks for the end marker (altitude -1 with the marker's battery value) among
+// samples 0 to min(scan limit, NumSamps) - 1 and, when found, sets NumSamps to its index + 1
+// so the marker stays the last sample; a marker beyond the limit is never looked at. Without
+// a marker in reach NumSamps becomes min(NumSamps, scan limit): the count never grows beyond
+// the samples the caller actually holds. Returns r.PowerLoss, i.e. whether the caller should show the
 // (possibly new) count.
-bool powerLossCut(FlightRecord& r, bool powerLoss);
+bool powerLossCut(FlightRecord& r);
 
 // The derived series for samples 0 to NumSamps - 1: spike removal on a working copy of
 // AltData (AltData itself is never changed), SmoothAlt from that copy, Velocity from

@@ -10,8 +10,7 @@ void show(FlightView& view, bool fromFile) {
   using Label = FlightView::Label;
   FlightRecord& r = view.flight();
   // The table is filled after the cut: a power-loss flight shows no rows past its end marker.
-  if (FlightSeries::powerLossCut(r, r.PowerLoss))
-    view.setLabel(Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
+  if (FlightSeries::powerLossCut(r)) view.setLabel(Label::NumSamps, StatisticsPanel::numSampText(r.NumSamps));
   view.refillRawData(fromFile);
   FlightSeries::deriveSeries(r);
   const StatisticsPanel::ModelLabels labels =

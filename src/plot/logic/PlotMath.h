@@ -11,7 +11,7 @@
 
 // The number of samples a plot or report draws: a flight that ended by power loss leaves out
 // its last two samples. Never beyond the sample arrays, never negative.
-inline int drawnSampleCount(qint32 numSamps, bool powerLoss) {
-  const qint64 n = qint64(numSamps) - (powerLoss ? 2 : 0);
+inline int drawnSampleCount(const FlightRecord& f) {
+  const qint64 n = qint64(f.NumSamps) - (f.PowerLoss ? 2 : 0);
   return int(std::clamp<qint64>(n, 0, kSampleCapacity));
 }

@@ -54,7 +54,7 @@ class PlotPainter {
     ph_ = Int(fh_ - 40 * s.uy);
     yt_ = fy_ + oy_;
     yb_ = fy_ + oy_ + ph_;
-    n_ = drawnSampleCount(f.NumSamps, c.powerLoss);
+    n_ = drawnSampleCount(f);
   }
 
   PlotCaptions run() {
@@ -361,7 +361,7 @@ int paperPenWidth(double k) {
   return std::max(3, Int(k * 3 / 4.2));
 }
 
-PlotStyle PlotStyle::paper(const PageMetrics& p, const FlightRecord& flight, bool powerLoss) {
+PlotStyle PlotStyle::paper(const PageMetrics& p, const FlightRecord& flight) {
   PlotStyle s;
   s.medium = Medium::Paper;
   s.ux = p.k * p.sx;
@@ -370,7 +370,7 @@ PlotStyle PlotStyle::paper(const PageMetrics& p, const FlightRecord& flight, boo
   s.frame = QRect(Int(20 * s.ux), Int(20 * s.uy), Int(p.W - 40 * s.ux), Int(p.H - 160 * s.uy));
   s.penWidth = paperPenWidth(p.k);
   s.markers = true;
-  s.altitudeAtLeast = powerLoss ? 0 : flight.Apogee;
+  s.altitudeAtLeast = flight.PowerLoss ? 0 : flight.Apogee;
   return s;
 }
 

@@ -24,7 +24,6 @@ struct PlotChoices {
   AuxSeries auxSeries = AuxSeries::Velocity;
   bool fahrenheit = false;
   bool plotNegAlts = false;
-  bool powerLoss = false;  // the flight ended by power loss ("PWRLOSS" in the apogee label)
 };
 
 struct PlotStyle {
@@ -40,7 +39,7 @@ struct PlotStyle {
   // The screen plot for a window content of W x H, whose canvas is W - 40 by H - 210.
   static PlotStyle screen(int windowWidth, int windowHeight, bool showMarkers);
   // The printed plot on a page; its axis reaches the apogee unless the flight lost power.
-  static PlotStyle paper(const PageMetrics& page, const FlightRecord& flight, bool powerLoss);
+  static PlotStyle paper(const PageMetrics& page, const FlightRecord& flight);
 };
 
 // The printed plot's line width: 1, 2 or 3 units up to 300 dots per inch, and beyond that

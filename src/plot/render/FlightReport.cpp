@@ -21,8 +21,7 @@ class ReportPainter {
         p_(p),
         f_(f),
         in_(in),
-        panel_(StatisticsPanel::ofReport(f, in.choices.powerLoss,
-                                         drawnSampleCount(f.NumSamps, in.choices.powerLoss))),
+        panel_(StatisticsPanel::ofReport(f, drawnSampleCount(f))),
         xs_(Int(0.11 * p.W)) {}
 
   void run() {
@@ -51,7 +50,7 @@ class ReportPainter {
   void font(const QString& family, double size, bool bold = false, bool underline = false) {
     setUnitFont(g_, family, size * p_.k * p_.m, bold, underline);
   }
-  PlotStyle plotStyle() const { return PlotStyle::paper(p_, f_, in_.choices.powerLoss); }
+  PlotStyle plotStyle() const { return PlotStyle::paper(p_, f_); }
 
   void page() {
     const QRect comments(X(0.3994), Y(0.8054), X(0.5738), Y(0.1383));
