@@ -1,11 +1,12 @@
 // The cable pulled out under the program, through the real serial port code, with the simulated
 // altimeter on a pseudo-terminal in a process of its own: in the handshake, in the
 // flight-selection window's opening, at the first block, at block 1000, at the end command, while
-// the program is idle, in the setup window's read and in the voltage watch. Pulling closes the
-// terminal's other end, so the program's port hangs up as an unplugged adapter's does: reads
-// give end-of-file and the line reports a hang-up. After each, the messages; the processor time
-// the idle program then takes over 10 s; and, once the altimeter is back on the same path, the
-// next conversation of the window that was open and a download without the port chooser.
+// the program is idle (also with Update Alt pressed while it is out), in the setup window's read
+// and in the voltage watch. Pulling closes the terminal's other end, so the program's port hangs
+// up as an unplugged adapter's does: reads give end-of-file and the line reports a hang-up. After
+// each, the messages; the processor time the idle program then takes over 10 s; and, once the
+// altimeter is back on the same path, the next conversation of the window that was open and a
+// download without the port chooser.
 //
 // Each case runs in a process of its own, all of them at once, since each watches its idle
 // program for 10 s. The port is a symbolic link that follows the pseudo-terminal, so that a new
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -44,11 +46,12 @@ using Fault = SimAltimeter::Fault;
 
 // What the program is doing when the cable goes.
 enum class Doing {
-  Download,  // the download itself
-  Acquire,   // Data > Acquire
-  Idle,      // nothing: the main window waits for the user
-  Setup,     // Altimeter > Setup, reading the altimeter
-  Watch,     // Altimeter > Test, the voltage watch running
+  Download,   // the download itself
+  Acquire,    // Data > Acquire
+  Idle,       // nothing: the main window waits for the user
+  UpdateOut,  // Altimeter > Setup with two settings typed in, Update Alt pressed with the cable out
+  Setup,      // Altimeter > Setup, reading the altimeter
+  Watch,      // Altimeter > Test, the voltage watch running
 };
 
 struct Case {
@@ -76,6 +79,12 @@ const std::vector<Case>& cases() {
       {"block 1000", 8100, [](SimAltimeter& a) { a.setBlockFault(1000, Fault::PullCable); }, Doing::Download},
       {"end command", 200, [](SimAltimeter& a) { a.setFault('e', Fault::PullCable, 1, 1); }, Doing::Download},
       {"idle", 200, {}, Doing::Idle},
+      // Nothing for the update to correct or ask about.
+      {"update while out", 200,
+       [](SimAltimeter& a) {
+         for (int i = 1; i <= 9; ++i) a.apogeeDelay[i] = 0;
+       },
+       Doing::UpdateOut},
       {"setup read", 200, pullAtCommand('m', 4), Doing::Setup},
       {"voltage watch", 200, pullAtCommand('v', 5), Doing::Watch},
   };
@@ -145,6 +154,18 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
       w->AltimeterSetup()->trigger();
       if (SetupWindow* s = SetupWindow::existing()) say("status", s->StatusMsg()->text());
       break;
+    case Doing::UpdateOut: {
+      w->AltimeterSetup()->trigger();
+      SetupWindow* s = SetupWindow::existing();
+      if (!s) return 6;
+      s->LDTBox()->setText("200");
+      s->Main1(1)->setText("1001");
+      sim.pullCable();
+      runEvents(300);
+      s->UpdateButton()->click();
+      say("status", s->StatusMsg()->text());
+      break;
+    }
     case Doing::Watch: {
       w->AltimeterTest()->trigger();
       TestWindow* t = TestWindow::existing();
@@ -175,7 +196,8 @@ int runCase(const Case& c, const QString& linkPath, int argc, char** argv) {
   alerts.texts.clear();
   // The next conversation of the window that is open, then that window closed.
   if (SetupWindow* s = SetupWindow::existing()) {
-    s->RefreshButton()->click();
+    // What the user had typed is written now; otherwise the window reads the altimeter again.
+    (c.doing == Doing::UpdateOut ? s->UpdateButton() : s->RefreshButton())->click();
     say("next", s->StatusMsg()->text());
     s->CancelButton()->click();
   }
@@ -253,6 +275,11 @@ class CablePullTest : public QObject {
     QTest::newRow("end command") << "end command" << QStringList() << QString()
                                  << QString();  // every block was in
     QTest::newRow("idle") << "idle" << QStringList() << QString() << QString();
+    // The port stays chosen by its name: the update says once that it cannot open it, and
+    // writes what was typed once the cable is back.
+    QTest::newRow("update while out")
+        << "update while out" << QStringList{kCantOpen} << "Update incomplete: 2 settings not written."
+        << "Updating Complete.";
     // The read stops at its one failure on the lost port.
     QTest::newRow("setup read") << "setup read" << QStringList{"Error in GS data length: 0"}
                                 << "Not read: Main 4-9, Apogee Delay 4-9"

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/WillDelete.h"
 #include "link/FlightSelectWindow.h"
@@ -317,6 +318,113 @@ class FlightSelectTest : public QObject, MainWindowOnSim {
     QCOMPARE(started[0].model, deviceId);
     QCOMPARE(started[0].firmwareRevision, float(firmRev));
     QCOMPARE(started[0].serialNumber, 3003);
+  }
+
+  // ---- the cable pulled in the opening
+
+  void cablePulledInTheOpening_data() {
+    QTest::addColumn<Setup>("pull");
+    QTest::addColumn<int>("heard");  // of the host's bytes from Acquire on
+    QTest::addColumn<QStringList>("messages");
+    // Data > Acquire's presence test (bytes 1-2), the window's two (3-6), the flight count
+    // (7-8), the newest slot (9-10), the identification (11-12) and the serial number (13-14).
+    auto atByte = [](int byte, bool left) {
+      return Setup([byte, left](Sim& s) {
+        s.pullCableAtHostByte(byte, left ? Sim::Pull::AfterItLeft : Sim::Pull::WhileLeaving);
+      });
+    };
+    QTest::newRow("Acquire's presence test: its letter")
+        << atByte(2, false) << 1 << QStringList{"DiagCode: 01, 0"};
+    QTest::newRow("the window's presence test") << atByte(3, false) << 2 << QStringList{"DiagCode: 02, 0"};
+    QTest::newRow("after the presence tests") << atByte(7, false) << 6 << QStringList{kNotFound};
+    QTest::newRow("flight count: its letter")
+        << atByte(8, true) << 8 << QStringList{"Error in GFSN data length: 0"};
+    QTest::newRow("after the flight count") << atByte(9, false) << 8 << QStringList{kNotFound};
+    // The slot's reply is in, and the cable goes before its wait is over: nothing of that reply
+    // may pass for the identification.
+    QTest::newRow("in the newest slot's reply wait") << Setup([this](Sim& s) {
+      auto once = std::make_shared<bool>(true);
+      s.onCommand(Sim::kAwake, 'g', [this, once](Sim& a) {
+        if (std::exchange(*once, false))
+          bench->clock.schedule(bench->clock.nowUs() + 10000, [&a] { a.pullCable(); });
+      });
+    }) << 10 << QStringList{kNotFound};
+    QTest::newRow("after the newest slot") << atByte(11, false) << 10 << QStringList{kNotFound};
+    QTest::newRow("after the identification") << atByte(13, false) << 12 << QStringList{kNotFound};
+  }
+  // Once the port is lost within the opening, it stops at that failure: its one message, no
+  // further exchange, the window closes without appearing, and the flight record and the panel
+  // keep what they held. With the cable back, Acquire shows the altimeter as it is and Start
+  // downloads its flight.
+  void cablePulledInTheOpening() {
+    QFETCH(Setup, pull);
+    QFETCH(int, heard);
+    QFETCH(QStringList, messages);
+    useAltimeter(2, true);
+    // A newest slot that, taken for an identification, would name a TRQX.
+    bench->sim.newestSlot = 3;
+    w->DeviceID = 1;
+    w->SerialNumber = 77;
+    w->FirmRev = 1.5f;
+    w->FlightNumber = 9;
+    pull(bench->sim);
+    QVERIFY(w->_DataAcquire_Action());
+    QCOMPARE(bench->alerts.texts, messages);
+    QCOMPARE(bench->sim.received(), QByteArray("\ri\ri\ri\rf\rg\ri\rs").left(heard));
+    QVERIFY(!openSelection());
+    QCOMPARE(w->DeviceID, 1);
+    QCOMPARE(w->SerialNumber, 77);
+    QCOMPARE(w->FirmRev, 1.5f);
+    QCOMPARE(w->FlightNumber, 9);
+    QVERIFY(!w->GotData);
+    QCOMPARE(w->ModelText()->text(), QString());
+
+    bench->clock.advance(3 * VirtualClock::kUsPerSecond);
+    bench->ports.names << "ttyUSB0";
+    bench->alerts.texts.clear();
+    QVERIFY(w->_DataAcquire_Action());
+    FlightSelectWindow* s = openSelection();
+    QVERIFY(s && s->isVisible());
+    QCOMPARE(s->Model()->text(), QString("TR300"));
+    QCOMPARE(s->FWRev()->text(), QString("2.5"));
+    QCOMPARE(s->SN()->text(), QString("2002"));
+    s->BufSel(31)->click();
+    s->StartData()->click();
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QVERIFY(w->GotData);
+    QCOMPARE(w->DeviceID, 2);
+    QCOMPARE(w->ModelText()->text(), QString("TR300"));
+    QCOMPARE(w->SerialNumberText()->text(), QString("2002"));
+    QCOMPARE(w->FlightNumText()->text(), QString("42"));
+  }
+
+  // Pulled once the window is up: its Start finds the port out, says so once and downloads
+  // nothing; with the cable back the next Acquire and Start download the flight.
+  void cablePulledBeforeStart() {
+    useAltimeter(2, true);
+    QVERIFY(w->_DataAcquire_Action());
+    FlightSelectWindow* s = openSelection();
+    QVERIFY(s);
+    bench->sim.pullCable();
+    bench->sim.clearReceived();
+    s->BufSel(31)->click();
+    s->StartData()->click();
+    QCOMPARE(bench->alerts.texts, QStringList{kCantOpen});
+    QVERIFY(bench->sim.received().isEmpty());
+    QVERIFY(!openSelection());
+    QVERIFY(!ProgWind::existing());
+    QVERIFY(!w->GotData);
+    QVERIFY(w->PortChosen());
+
+    bench->ports.names << "ttyUSB0";
+    bench->alerts.texts.clear();
+    QVERIFY(w->_DataAcquire_Action());
+    s = openSelection();
+    QVERIFY(s);
+    s->BufSel(31)->click();
+    s->StartData()->click();
+    QCOMPARE(bench->alerts.texts, QStringList());
+    QVERIFY(w->GotData);
   }
 
   void emptyMemory() {
