@@ -385,6 +385,32 @@ class PortChooserTest : public QObject {
     chooser()->PortOK()->click();
     QCOMPARE(bench->alerts.texts, QStringList{kSelectFirst});
   }
+  // A port lost with its cable stays the one chosen, by its name: the chooser opened while it is
+  // out shows none chosen and Cancel keeps it; once it is back, wherever the list puts it, the
+  // chooser finds it by its name and OK opens it.
+  void chooserWhileTheChosenPortIsOut() {
+    openPort(2);
+    bench->sim.pullCable();
+    QCOMPARE(bench->ports.names, QStringList({"ttyUSB0", "ttyUSB1"}));
+    showChooser();
+    QCOMPARE(chooser()->ThePort(), -1);
+    for (int k = 1; k <= 2; ++k) QVERIFY(!button(k)->isChecked());
+    chooser()->PortCancel()->click();
+    QVERIFY(link->portChosen());
+    QCOMPARE(connection->openedName(), QStringLiteral("ttyUSB2"));
+
+    bench->ports.names.prepend("ttyUSB2");
+    showChooser();
+    QCOMPARE(chooser()->ThePort(), 0);
+    QVERIFY(button(1)->isChecked());
+    chooser()->PortOK()->click();
+    QVERIFY(!chooser());
+    QVERIFY(link->portChosen());
+    QCOMPARE(link->serPort(), 0);
+    QVERIFY(connection->isOpen());
+    QVERIFY(bench->alerts.texts.isEmpty());
+  }
+
   // Altimeter > CommPort shows the one chooser; a closed chooser is built anew.
   void menuShowsTheOneChooser() {
     Window1* w = bench->openWindow(0);
