@@ -35,8 +35,8 @@ QByteArray AltimeterLink::GetDevID() {
     case Outcome::Ended:
       return QByteArray();
     default:
-      // Whatever happened, what the buffer holds now: the reply, what came of it, the last
-      // handshake try's bytes, or, with no port, what earlier traffic left.
+      // Whatever happened, what the exchange itself received: the reply, what came of it, the
+      // last handshake try's bytes, or nothing.
       return rx_;
   }
 }

@@ -159,8 +159,9 @@ class AltimeterLink : public QObject, public PortOwner {
     }
     // No further exchange is to be begun.
     bool stopped() const { return stopped_; }
-    // It stopped because the lost port could not be opened again: "Can't open selected serial
-    // port" was its one message, and nothing more is to be told of it.
+    // It stopped because the lost port could not be opened again ("Can't open selected serial
+    // port" was its message): no answer was missed, and the altimeter may well be there once the
+    // cable is back.
     bool portNotOpened() const { return portNotOpened_; }
 
    private:
