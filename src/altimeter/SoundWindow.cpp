@@ -95,9 +95,9 @@ bool SoundWindow::presenceTest() {
   if (!self) return false;
   if (!Models::hasBeeper(model)) {
     exchangeFailed();
-    // A lost port that could not be opened again has said so, and the window keeps the value it
-    // was given, to be tried again once the cable is back.
-    if (!action_.portNotOpened()) close();
+    // A lost port that could not be opened again has said so, and a window that has read a value
+    // keeps it, to be tried again once the cable is back.
+    if (!action_.portNotOpened() || !Beeper::usable(OldBeepVariable)) close();
     return false;
   }
   return true;
@@ -109,11 +109,7 @@ void SoundWindow::Event_Open() {
   AltimeterLink::Session session(link);
   if (!session) return;
   beginAction();
-  if (!presenceTest() || !link) {
-    // Nothing was read: there is nothing to keep the window open for.
-    if (self && action_.portNotOpened()) close();
-    return;
-  }
+  if (!presenceTest() || !link) return;
   const AltimeterTests::BeeperOutcome read = AltimeterTests::beeper(*link, Beeper::Mode::Read);
   if (!self || read.result != Result::Done || !Beeper::usable(read.value)) return;
   OldBeepVariable = read.value;

@@ -66,7 +66,7 @@ class SoundWindow : public QDialog, public SingleInstance<SoundWindow> {
   void CreateControls();
   void _CreateControls0();
   // The presence test: true when a model 3 altimeter answered; otherwise the window closes,
-  // unless the lost port could not be opened again.
+  // unless it holds a value read and the lost port could not be opened again.
   bool presenceTest();
   void showNewValue();
   // A button's action begins: an exchange that fails on a port lost from now on ends it.

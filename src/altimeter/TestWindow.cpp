@@ -217,7 +217,7 @@ void TestWindow::fire(const TestFiring::Output& output) {
   // A firing that failed on a port lost meanwhile ends there: the presence test would only fail
   // the same way. The watch stops all the same, as after every firing, so that no reading of it
   // follows the firing's messages.
-  if (action.stopped()) return haltWatch();
+  if (!link || action.stopped()) return haltWatch();
   FillInCurrent();
 }
 

@@ -216,8 +216,6 @@ bool AltimeterLink::send(quint8 byte, int ticksAfter, Sent* sent) {
 
 AltimeterLink::Wake AltimeterLink::wakeUp(int waitTicks) {
   Q_ASSERT_X(depth_ > 0, "AltimeterLink::wakeUp", "a conversation runs inside a Session");
-  // Nothing of an earlier conversation may pass for this one's answer, also when no try is made.
-  rx_.clear();
   // Within one conversation the port is opened again only once: a cable pulled in the middle
   // of a download leaves the rest of that download to fail as on a silent line.
   if (!awake_ && connection_->isLost()) {

@@ -154,8 +154,8 @@ class AltimeterLink : public QObject, public PortOwner {
     // An exchange of the action failed: it stops when the port was lost since it began (or the
     // link has gone).
     void failed(const AltimeterLink* link) {
-      if (!link || link->losses() != losses_ || link->reopenFailures_ != notOpened_) stopped_ = true;
       if (link && link->reopenFailures_ != notOpened_) portNotOpened_ = true;
+      if (!link || portNotOpened_ || link->losses() != losses_) stopped_ = true;
     }
     // No further exchange is to be begun.
     bool stopped() const { return stopped_; }
